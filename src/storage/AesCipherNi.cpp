@@ -66,14 +66,17 @@ inline __m128i DecryptOne(const Schedule& s, __m128i x) {
 
 // Runs the rounds over Lanes blocks at once so the pipelined AES unit stays busy.
 template <bool Encrypt> inline void RoundsWide(const Schedule& s, __m128i (&x)[Lanes]) {
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < Lanes; ++i)
         x[i] = _mm_xor_si128(x[i], s[0]);
 #pragma GCC unroll 13
     for (int r = 1; r < Rounds; ++r) {
         const __m128i key = s[r];
+#pragma GCC unroll 8
         for (std::size_t i = 0; i < Lanes; ++i)
             x[i] = Encrypt ? _mm_aesenc_si128(x[i], key) : _mm_aesdec_si128(x[i], key);
     }
+#pragma GCC unroll 8
     for (std::size_t i = 0; i < Lanes; ++i)
         x[i] = Encrypt ? _mm_aesenclast_si128(x[i], s[Rounds]) : _mm_aesdeclast_si128(x[i], s[Rounds]);
 }
@@ -83,9 +86,11 @@ void Ecb(const std::uint8_t* schedule, const std::uint8_t* in, std::uint8_t* out
     const Schedule s{schedule};
     for (; blocks >= Lanes; blocks -= Lanes, in += 16 * Lanes, out += 16 * Lanes) {
         __m128i x[Lanes];
+#pragma GCC unroll 8
         for (std::size_t i = 0; i < Lanes; ++i)
             x[i] = Load(in + 16 * i);
         RoundsWide<Encrypt>(s, x);
+#pragma GCC unroll 8
         for (std::size_t i = 0; i < Lanes; ++i)
             Store(out + 16 * i, x[i]);
     }
@@ -144,10 +149,12 @@ void DecryptCbc(const std::uint8_t* schedule, const std::uint8_t iv[16], const s
     for (; blocks >= Lanes; blocks -= Lanes, in += 16 * Lanes, out += 16 * Lanes) {
         // All ciphertext is loaded before any store, so in == out works.
         __m128i c[Lanes], x[Lanes];
+#pragma GCC unroll 8
         for (std::size_t i = 0; i < Lanes; ++i)
             x[i] = c[i] = Load(in + 16 * i);
         RoundsWide<false>(s, x);
         Store(out, _mm_xor_si128(x[0], chain));
+#pragma GCC unroll 8
         for (std::size_t i = 1; i < Lanes; ++i)
             Store(out + 16 * i, _mm_xor_si128(x[i], c[i - 1]));
         chain = c[Lanes - 1];
