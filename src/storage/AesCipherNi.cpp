@@ -64,7 +64,8 @@ inline __m128i DecryptOne(const Schedule& s, __m128i x) {
     return _mm_aesdeclast_si128(x, s[Rounds]);
 }
 
-// Runs the rounds over Lanes blocks at once so the pipelined AES unit stays busy.
+// Runs the rounds over Lanes blocks at once so the pipelined AES unit stays busy. The lane
+// loops are unrolled explicitly: left as loops at -O2, the blocks live on the stack.
 template <bool Encrypt> inline void RoundsWide(const Schedule& s, __m128i (&x)[Lanes]) {
 #pragma GCC unroll 8
     for (std::size_t i = 0; i < Lanes; ++i)
