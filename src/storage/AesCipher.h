@@ -36,6 +36,7 @@ public:
     bool DecryptIndependentBlocks(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks);
 
     // Which implementation runs the rounds. Tests force the portable one to compare both paths.
+    // Init prepares the schedules of both engines, so the choice is read at every call.
     enum class Engine { Portable, AesNi };
     static bool HardwareAvailable();
     static void ForceEngine(Engine engine); // for tests and benchmarks; falls back to Portable
@@ -46,9 +47,8 @@ private:
     Direction m_direction = Direction::Encrypt;
     int m_rounds = 14;
     alignas(16) std::array<std::uint8_t, BlockSize> m_iv{};
-    alignas(16) std::array<std::uint32_t, 60> m_schedule{};  // portable round keys
+    alignas(16) std::array<std::uint32_t, 60> m_schedule{};      // portable round keys
     alignas(16) std::array<std::uint8_t, 240> m_scheduleBytes{}; // round keys as bytes (AES-NI)
-    Engine m_engine = Engine::Portable;
 };
 
 } // namespace hl

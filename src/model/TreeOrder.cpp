@@ -1,0 +1,61 @@
+#include "model/TreeOrder.h"
+
+#include <algorithm>
+
+#include "model/TextUtil.h"
+
+namespace hl {
+
+bool TreeLess(const NoteItem& a, const NoteItem& b) {
+    const bool aFolder = a.IsFolder != 0;
+    const bool bFolder = b.IsFolder != 0;
+    if (aFolder != bFolder)
+        return aFolder;
+    const int c = CompareNoCase(a.Title, b.Title);
+    if (c != 0)
+        return c < 0;
+    return a.Id < b.Id;
+}
+
+TreeIndex::TreeIndex(const NotesMgr& db) : m_db(db) {
+    for (const auto& [id, item] : db.Items)
+        m_children[item.ParentId].push_back(id);
+    for (auto& [parent, ids] : m_children) {
+        std::sort(ids.begin(), ids.end(), [&db](std::int32_t x, std::int32_t y) {
+            return TreeLess(*db.FindItem(x), *db.FindItem(y));
+        });
+    }
+}
+
+const std::vector<std::int32_t>& TreeIndex::Children(std::int32_t parentId) const {
+    static const std::vector<std::int32_t> none;
+    auto it = m_children.find(parentId);
+    return it == m_children.end() ? none : it->second;
+}
+
+std::vector<TreeIndex::Row> TreeIndex::Flatten() const {
+    std::vector<Row> rows;
+    rows.reserve(m_db.Items.size());
+    // Explicit stack: the depth of the tree comes from the file. An item reachable from the top
+    // level has a chain of parents ending at -1, so the walk cannot cycle.
+    std::vector<Row> stack;
+    const auto& top = Children(-1);
+    for (auto it = top.rbegin(); it != top.rend(); ++it)
+        stack.push_back({*it, 0});
+    while (!stack.empty()) {
+        const Row row = stack.back();
+        stack.pop_back();
+        rows.push_back(row);
+        const NoteItem* item = m_db.FindItem(row.id);
+        if (!item || item->IsFolder == 0)
+            continue;
+        const auto& kids = Children(row.id);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            if (*it != row.id)
+                stack.push_back({*it, row.depth + 1});
+        }
+    }
+    return rows;
+}
+
+} // namespace hl

@@ -1,0 +1,219 @@
+// The enciphered file envelope: magic, enciphered header, body enciphered block by block.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "storage/AesCipher.h"
+#include "storage/DatabaseFile.h"
+#include "storage/FileError.h"
+#include "storage/Sha1Hash.h"
+
+namespace hl {
+
+namespace {
+constexpr std::uint8_t kMagicBytes[4] = {0x1A, 0x7F, 0x1D, 0xAF};
+
+// SHA-1 over the first `count` bytes of the text's UTF-16LE encoding.
+void HashPrefix(std::u16string_view text, std::size_t count, std::uint8_t out[Sha1Hash::DigestSize]) {
+    std::vector<std::uint8_t> bytes(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<std::uint8_t>(text[i]);
+        bytes[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
+    }
+    Sha1Hash sha;
+    sha.Update(bytes.data(), std::min(count, bytes.size()));
+    sha.Final();
+    sha.GetHash(out);
+    SecureWipe(bytes);
+}
+
+void DecipherBody(std::uint8_t* data, std::size_t size, const std::uint8_t key[32]) {
+    AesCipher cipher;
+    cipher.Init(AesCipher::Direction::Decrypt, key);
+    cipher.DecryptIndependentBlocks(data, data, size / AesCipher::BlockSize);
+}
+
+[[noreturn]] void ThrowErrno(int err, const std::filesystem::path& path) {
+    throw FileError(FileError::CauseFromErrno(err), path);
+}
+
+// An errno value carried out of the write steps to the one place that cleans up.
+struct WriteFailure {
+    int err;
+};
+
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    int release() {
+        int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+void WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, 1u << 30));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw WriteFailure{errno};
+        }
+        if (n == 0)
+            throw WriteFailure{ENOSPC};
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void SyncDirectory(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+} // namespace
+
+void MakeFileKey(std::u16string_view password, std::uint8_t key[32]) {
+    const std::u16string_view text = password.empty() ? kEmptyPasswordText : password;
+    const std::size_t length = text.size();
+    std::u16string reversed(text.rbegin(), text.rend());
+    std::uint8_t h1[Sha1Hash::DigestSize];
+    std::uint8_t h2[Sha1Hash::DigestSize];
+    HashPrefix(text, length, h1);
+    HashPrefix(reversed, length, h2);
+    std::memcpy(key, h1, 20);
+    std::memcpy(key + 20, h2, 12);
+    SecureWipe(h1, sizeof h1);
+    SecureWipe(h2, sizeof h2);
+    SecureWipe(reversed);
+}
+
+void MakeLegacyKey(std::u16string_view password, std::uint8_t key[32]) {
+    std::memcpy(key, kLegacyKeyPattern, 32);
+    const std::size_t n = std::min<std::size_t>(password.size(), 32);
+    for (std::size_t i = 0; i < n; ++i)
+        key[i] = static_cast<std::uint8_t>(password[i] & 0xFF);
+    key[1] = 0x9C;
+    key[7] = 0x2E;
+    key[13] = 0xF1;
+    key[21] = 0x47;
+    key[28] = 0xB5;
+    key[31] = 0x6A;
+}
+
+Plaintext DecipherImage(SecureBytes image, std::u16string_view password) {
+    Plaintext plain;
+    plain.buffer = std::move(image);
+    std::uint8_t key[32];
+    const bool current = plain.buffer.size() >= 4 && std::memcmp(plain.buffer.data(), kMagicBytes, 4) == 0;
+    if (current) {
+        // The header carries nothing; it is skipped rather than deciphered.
+        MakeFileKey(password, key);
+        plain.offset = std::min(kBodyOffset, plain.buffer.size());
+    } else {
+        MakeLegacyKey(password, key);
+        plain.offset = 0;
+    }
+    DecipherBody(plain.buffer.data() + plain.offset, plain.buffer.size() - plain.offset, key);
+    SecureWipe(key, sizeof key);
+    return plain;
+}
+
+Plaintext ReadEncryptedFile(const std::filesystem::path& path, std::u16string_view password) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        ThrowErrno(errno, path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        ThrowErrno(errno, path);
+    if (S_ISDIR(st.st_mode))
+        throw FileError(FileError::Cause::AccessDenied, path);
+    SecureBytes image(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < image.size()) {
+        const ssize_t n = ::read(fd.get(), image.data() + got, image.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(errno, path);
+        }
+        if (n == 0)
+            break; // the file shrank while we read it
+        got += static_cast<std::size_t>(n);
+    }
+    image.bytes().resize(got);
+    return DecipherImage(std::move(image), password);
+}
+
+void EncipherImageWithRandom(std::uint8_t header[kBodyOffset], std::uint8_t* stream, std::size_t size,
+                             std::u16string_view password, const std::uint16_t randomValues[kHeaderSize]) {
+    std::uint8_t key[32];
+    MakeFileKey(password, key);
+    AesCipher cipher;
+    cipher.Init(AesCipher::Direction::Encrypt, key);
+    SecureWipe(key, sizeof key);
+    std::memcpy(header, kMagicBytes, 4);
+    for (std::size_t i = 0; i < kHeaderSize; ++i)
+        header[4 + i] = static_cast<std::uint8_t>((static_cast<unsigned>(randomValues[i]) * 225u) / 32767u);
+    cipher.EncryptBlocks(header + 4, static_cast<long>(kHeaderSize * 8), header + 4);
+    cipher.EncryptIndependentBlocks(stream, stream, size / AesCipher::BlockSize);
+}
+
+void WriteFileSafely(const std::filesystem::path& path, const std::uint8_t* head, std::size_t headSize,
+                     const std::uint8_t* body, std::size_t bodySize) {
+    const std::filesystem::path dir = path.parent_path();
+    std::string tempName = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+    Fd fd(::mkstemp(tempName.data()));
+    if (fd.get() < 0)
+        ThrowErrno(errno, path);
+    const std::filesystem::path temp = tempName;
+    try {
+        struct stat old {};
+        if (::stat(path.c_str(), &old) == 0)
+            ::fchmod(fd.get(), old.st_mode & 07777);
+        WriteAll(fd.get(), head, headSize);
+        WriteAll(fd.get(), body, bodySize);
+        if (::fsync(fd.get()) != 0)
+            throw WriteFailure{errno};
+        if (::close(fd.release()) != 0)
+            throw WriteFailure{errno};
+    } catch (const WriteFailure& failure) {
+        ::unlink(temp.c_str());
+        ThrowErrno(failure.err, path);
+    }
+
+    // Keep the previous version as path.bak. A hard link leaves the old file at its own name until
+    // the new one atomically replaces it; where links are not supported, rename instead.
+    const std::filesystem::path backup = path.string() + ".bak";
+    ::unlink(backup.c_str());
+    if (::access(path.c_str(), F_OK) == 0 && ::link(path.c_str(), backup.c_str()) != 0)
+        ::rename(path.c_str(), backup.c_str());
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        if (::access(path.c_str(), F_OK) != 0)
+            ::rename(backup.c_str(), path.c_str());
+        ThrowErrno(err, path);
+    }
+    SyncDirectory(dir);
+}
+
+} // namespace hl

@@ -1,0 +1,44 @@
+// Load and Save: the stream, the envelope, the backup and the recent-files list together.
+#include "model/NotesMgr.h"
+#include "model/TextUtil.h"
+#include "storage/DatabaseFile.h"
+#include "storage/FileError.h"
+#include "storage/Stream.h"
+
+namespace hl {
+
+bool NotesMgr::Load(const std::filesystem::path& path) {
+    Plaintext plain = ReadEncryptedFile(path, Password);
+    // Read into a fresh database and swap it in only when the whole stream was read, so a
+    // damaged file never leaves a half-filled database that a later save would write out.
+    NotesMgr fresh;
+    fresh.m_random = m_random;
+    StreamReader reader(plain.data(), plain.size());
+    try {
+        fresh.LoadStream(reader);
+    } catch (const StreamEnd&) {
+        throw FileError(FileError::Cause::EndOfFile, path);
+    } catch (const StreamBadFormat&) {
+        throw FileError(FileError::Cause::BadFormat, path);
+    }
+    m_random = fresh.m_random;
+    SwapContent(fresh);
+    Dirty = false;
+    AddRecentFile(FromUtf8(path.string()));
+    return true;
+}
+
+bool NotesMgr::Save(const std::filesystem::path& path) {
+    SecureBytes stream;
+    stream.bytes().reserve(EstimatedStreamSize(*this));
+    StreamWriter writer(stream.bytes());
+    Store(writer);
+    std::uint8_t head[kBodyOffset];
+    EncipherImage(head, stream.data(), stream.size(), Password, [this] { return NextRandom(); });
+    WriteFileSafely(path, head, sizeof head, stream.data(), stream.size());
+    Dirty = false;
+    AddRecentFile(FromUtf8(path.string()));
+    return true;
+}
+
+} // namespace hl
