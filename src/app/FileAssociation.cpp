@@ -10,12 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "app/AppResources.h"
 #include "app/Strings.h"
-
-// The library is static: its resources are registered by hand before the first use.
-static void InitAppResources() {
-    Q_INIT_RESOURCE(app);
-}
 
 namespace hl {
 

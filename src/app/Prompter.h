@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace hl {
@@ -27,6 +30,8 @@ public:
     // The chosen path with the default suffix added when none was typed, or empty when cancelled.
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& initialPath,
                                  const QStringList& filters, const QString& defaultSuffix) = 0;
+    // Pops a menu up at a global position and returns the chosen action, or nullptr.
+    virtual QAction* ExecMenu(QMenu& menu, const QPoint& globalPos) = 0;
 };
 
 // The prompter of the running application: Qt's message boxes and file dialogs.
@@ -37,6 +42,7 @@ public:
     QString OpenFileName(QWidget* parent, const QString& title, const QStringList& filters) override;
     QString SaveFileName(QWidget* parent, const QString& title, const QString& initialPath,
                          const QStringList& filters, const QString& defaultSuffix) override;
+    QAction* ExecMenu(QMenu& menu, const QPoint& globalPos) override;
 };
 
 } // namespace hl

@@ -1,0 +1,21 @@
+#include <QApplication>
+
+#include "app/NotesApp.h"
+#include "app/Strings.h"
+#include "views/Icons.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(hl::Str(hl::ids::Company));
+    QApplication::setApplicationName(hl::Str(hl::ids::AppTitle));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setDesktopFileName(QStringLiteral("hushledger"));
+    QApplication::setWindowIcon(hl::AppIcon());
+
+    hl::CNotesApp app;
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (!app.InitInstance(arguments))
+        return 1;
+    return QApplication::exec();
+}
