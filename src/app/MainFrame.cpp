@@ -65,15 +65,14 @@ constexpr MenuRow kMenu[] = {
 };
 
 // Toolbar 128; an empty entry is a separator.
-constexpr std::optional<CommandId> kToolbar[] = {CommandId::Cut,    CommandId::Copy,   CommandId::Paste,
-                                                 std::nullopt,      CommandId::NewNote, CommandId::Delete,
-                                                 std::nullopt,      CommandId::About};
+constexpr std::optional<CommandId> kToolbar[] = {CommandId::Cut, CommandId::Copy,    CommandId::Paste,
+                                                 std::nullopt,   CommandId::NewNote, CommandId::Delete,
+                                                 std::nullopt,   CommandId::About};
 
 // Commands whose desktop shortcut works whether or not a menu shows them.
-constexpr CommandId kShortcutCommands[] = {CommandId::New, CommandId::Open,  CommandId::Save,
-                                           CommandId::Exit, CommandId::Cut,  CommandId::Copy,
-                                           CommandId::Paste, CommandId::Delete, CommandId::Find,
-                                           CommandId::FindNext};
+constexpr CommandId kShortcutCommands[] = {
+    CommandId::New,  CommandId::Open,  CommandId::Save,   CommandId::Exit, CommandId::Cut,
+    CommandId::Copy, CommandId::Paste, CommandId::Delete, CommandId::Find, CommandId::FindNext};
 
 } // namespace
 
@@ -135,16 +134,23 @@ void CMainFrame::BuildMenu() {
     QMenu* current = m_menu;
     for (const MenuRow& row : kMenu) {
         switch (row.kind) {
-        case MenuRow::PopupBegin: current = m_menu->addMenu(Str(row.captionId)); break;
-        case MenuRow::PopupEnd: current = m_menu; break;
-        case MenuRow::Separator: current->addSeparator(); break;
+        case MenuRow::PopupBegin:
+            current = m_menu->addMenu(Str(row.captionId));
+            break;
+        case MenuRow::PopupEnd:
+            current = m_menu;
+            break;
+        case MenuRow::Separator:
+            current->addSeparator();
+            break;
         case MenuRow::Command: {
             QAction* action = m_router.Action(row.id);
             current->addAction(action);
             if (row.whenHandled) {
                 action->setVisible(m_router.TargetFor(row.id) != nullptr);
-                connect(current, &QMenu::aboutToShow, action,
-                        [this, action, id = row.id] { action->setVisible(m_router.TargetFor(id) != nullptr); });
+                connect(current, &QMenu::aboutToShow, action, [this, action, id = row.id] {
+                    action->setVisible(m_router.TargetFor(id) != nullptr);
+                });
             }
             break;
         }

@@ -85,11 +85,20 @@ bool CNotesApp::HandlesCommand(CommandId id) const {
 
 void CNotesApp::RunCommand(CommandId id) {
     switch (id) {
-    case CommandId::New: OnFileNew(); break;
-    case CommandId::Open: OnFileOpen(); break;
-    case CommandId::Exit: m_frame->close(); break;
-    case CommandId::About: OnAppAbout(); break;
-    default: break;
+    case CommandId::New:
+        OnFileNew();
+        break;
+    case CommandId::Open:
+        OnFileOpen();
+        break;
+    case CommandId::Exit:
+        m_frame->close();
+        break;
+    case CommandId::About:
+        OnAppAbout();
+        break;
+    default:
+        break;
     }
 }
 
@@ -99,8 +108,8 @@ void CNotesApp::OnFileNew() {
 }
 
 void CNotesApp::OnFileOpen() {
-    const QString path =
-        m_prompter->OpenFileName(m_frame.get(), Str(ids::OpenTitle), {Str(ids::FilterHlx), Str(ids::FilterAll)});
+    const QString path = m_prompter->OpenFileName(m_frame.get(), Str(ids::OpenTitle),
+                                                  {Str(ids::FilterHlx), Str(ids::FilterAll)});
     if (path.isEmpty() || !m_doc->SaveModified())
         return;
     m_doc->OpenDocument(path);

@@ -124,8 +124,9 @@ bool CNotesDoc::SaveDocument(const QString& path) {
 bool CNotesDoc::DoFileSave() {
     QString path = m_path;
     if (path.isEmpty()) {
-        path = m_prompter.SaveFileName(m_dialogParent, Str(ids::SaveAsTitle), m_title + Str(ids::DefaultExtension),
-                                       {Str(ids::FilterHlx)}, Str(ids::DefaultExtension));
+        path = m_prompter.SaveFileName(m_dialogParent, Str(ids::SaveAsTitle),
+                                       m_title + Str(ids::DefaultExtension), {Str(ids::FilterHlx)},
+                                       Str(ids::DefaultExtension));
         if (path.isEmpty())
             return false;
     }
@@ -145,8 +146,10 @@ bool CNotesDoc::SaveModified() {
             m_prompter.Message(m_dialogParent, QString::fromStdString(error.what()), MsgIcon::Stop);
             return false;
         }
-    case MsgAnswer::No: return true;
-    default: return false;
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -171,10 +174,15 @@ bool CNotesDoc::HandlesCommand(CommandId id) const {
 
 void CNotesDoc::RunCommand(CommandId id) {
     switch (id) {
-    case CommandId::Save: DoFileSave(); break;
+    case CommandId::Save:
+        DoFileSave();
+        break;
     case CommandId::DatabaseProperties:
-    case CommandId::DatabasePropertiesFromOpen: EditDatabaseProperties(); break;
-    default: break;
+    case CommandId::DatabasePropertiesFromOpen:
+        EditDatabaseProperties();
+        break;
+    default:
+        break;
     }
 }
 

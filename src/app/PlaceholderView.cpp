@@ -16,7 +16,8 @@ void OpenWebSite() {
 }
 
 CPlaceholderView::CPlaceholderView(CNotesDoc& doc, QWidget* parent)
-    : CViewBase(doc, parent), m_icon(new QLabel(this)), m_title(new QLabel(this)), m_counts(new QLabel(this)) {
+    : CViewBase(doc, parent), m_icon(new QLabel(this)), m_title(new QLabel(this)),
+      m_counts(new QLabel(this)) {
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);

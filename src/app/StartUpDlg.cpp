@@ -114,7 +114,8 @@ void CStartUpDlg::OpenRow(int row) {
 }
 
 void CStartUpDlg::Browse() {
-    const QString path = m_prompter.OpenFileName(this, Str(ids::OpenTitle), {Str(ids::FilterHlx), Str(ids::FilterAll)});
+    const QString path =
+        m_prompter.OpenFileName(this, Str(ids::OpenTitle), {Str(ids::FilterHlx), Str(ids::FilterAll)});
     if (!path.isEmpty())
         OpenFile(path);
 }
@@ -171,7 +172,8 @@ void CStartUpDlg::LayoutBody(QSize size) {
     button.moveRight(right);
     m_recent->setGeometry(button);
     const QRect path = du.Rect(22, 16, 84, 12);
-    m_path->setGeometry(path.left(), button.top(), std::max(0, button.left() - 3 - path.left()), button.height());
+    m_path->setGeometry(path.left(), button.top(), std::max(0, button.left() - 3 - path.left()),
+                        button.height());
 
     const QRect list = du.Rect(3, 31, 154, 106);
     m_list->setGeometry(kMargin, list.top(), std::max(0, right - kMargin), std::max(0, bottom - list.top()));

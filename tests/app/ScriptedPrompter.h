@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,11 +28,14 @@ public:
     std::deque<MsgAnswer> answers;
     std::deque<QString> openFiles;
     std::deque<QString> saveFiles;
+    // The position of the entry to choose in the next popup menu, or -1 for none.
+    std::deque<int> menuChoices;
 
     std::vector<Shown> messages;
     std::vector<QString> dialogTitles;
     std::vector<QString> saveInitialPaths;
     int openPrompts = 0;
+    std::vector<QStringList> menus;
 
     int Exec(QDialog& dialog) override {
         dialogTitles.push_back(dialog.windowTitle());
@@ -87,12 +92,27 @@ public:
         return path;
     }
 
+    QAction* ExecMenu(QMenu& menu, const QPoint&) override {
+        QStringList texts;
+        for (QAction* action : menu.actions())
+            texts << action->text();
+        menus.push_back(texts);
+        if (menuChoices.empty()) {
+            ADD_FAILURE() << "unexpected menu";
+            return nullptr;
+        }
+        const int choice = menuChoices.front();
+        menuChoices.pop_front();
+        return choice >= 0 && choice < menu.actions().size() ? menu.actions().at(choice) : nullptr;
+    }
+
     // Every scripted answer was used.
     void ExpectDone() const {
         EXPECT_TRUE(dialogs.empty()) << dialogs.size() << " dialog steps left";
         EXPECT_TRUE(answers.empty()) << answers.size() << " answers left";
         EXPECT_TRUE(openFiles.empty());
         EXPECT_TRUE(saveFiles.empty());
+        EXPECT_TRUE(menuChoices.empty());
     }
 };
 
