@@ -169,7 +169,7 @@ void CStartUpDlg::LayoutBody(QSize size) {
     QRect button = du.Rect(108, 16, 49, 12);
     button.setWidth(std::max(button.width(), m_recent->sizeHint().width()));
     button.setHeight(Units().Y(12));
-    button.moveRight(right);
+    button.moveRight(right - 1);
     m_recent->setGeometry(button);
     const QRect path = du.Rect(22, 16, 84, 12);
     m_path->setGeometry(path.left(), button.top(), std::max(0, button.left() - 3 - path.left()),
