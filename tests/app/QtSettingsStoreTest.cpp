@@ -4,6 +4,7 @@
 
 #include "TestEnvironment.h"
 #include "app/QtSettingsStore.h"
+#include "model/NotesMgr.h"
 
 namespace hl {
 namespace {
@@ -75,6 +76,28 @@ TEST(QtSettingsStore, TheFtpPasswordIsNeverWrittenInTheClear) {
     Write(store, settings::FTPPassword, u"");
     EXPECT_FALSE(ReadAll(path).contains("FTPPassword"));
     EXPECT_EQ(Read(store, settings::FTPPassword), u"");
+}
+
+TEST(QtSettingsStore, RecentFilesRoundTripThroughTheSevenSlots) {
+    const QString path = test::FreshDir("settings-recent") + "/store.ini";
+    {
+        QSettings raw(path, QSettings::IniFormat);
+        raw.setValue("RecentFiles/File0", "");
+        raw.setValue("RecentFiles/File1", "/data/b.hlx");
+    }
+    QtSettingsStore store(path);
+    {
+        NotesMgr mgr(&store);
+        ASSERT_EQ(mgr.RecentFiles.size(), 1u);
+        EXPECT_EQ(mgr.RecentFiles[0], u"/data/b.hlx");
+    }
+    QSettings raw(path, QSettings::IniFormat);
+    EXPECT_EQ(raw.value("RecentFiles/File0").toString(), "/data/b.hlx");
+    for (int slot = 1; slot < 7; ++slot) {
+        const QString key = QString("RecentFiles/File%1").arg(slot);
+        EXPECT_TRUE(raw.contains(key)) << key.toStdString();
+        EXPECT_EQ(raw.value(key).toString(), "") << key.toStdString();
+    }
 }
 
 } // namespace
