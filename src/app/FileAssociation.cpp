@@ -76,7 +76,7 @@ QByteArray DesktopEntry(const QString& programPath) {
     entry += QByteArray("Icon=") + kIconName + '\n';
     entry += QByteArray("MimeType=") + kMimeType + ";\n";
     entry += "Terminal=false\n"
-             "Categories=Office;Utility;\n";
+             "Categories=Office;\n";
     return entry;
 }
 

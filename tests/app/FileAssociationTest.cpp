@@ -137,6 +137,16 @@ TEST(DesktopExecLine, TheDesktopToolsAcceptTheEntry) {
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().constData();
 }
 
+TEST(DesktopExecLine, TheInstalledEntryDiffersFromTheWrittenOneOnlyInItsExecLine) {
+    const QByteArray installed = ReadAll(QStringLiteral(HL_TEST_DATA_DIR "/../resources/hushledger.desktop"));
+    ASSERT_FALSE(installed.isEmpty());
+    QByteArray written = DesktopEntry("/usr/bin/hushledger");
+    written.replace("Exec=\"/usr/bin/hushledger\" %f", "Exec=hushledger %f");
+    EXPECT_EQ(written, installed);
+    const QByteArray mime = ReadAll(QStringLiteral(HL_TEST_DATA_DIR "/../resources/mime/hushledger.xml"));
+    EXPECT_EQ(MimePackageXml(), mime);
+}
+
 TEST(RegisterFileAssociation, WritesUnderXdgDataHome) {
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     ASSERT_TRUE(dataHome.startsWith(test::TestHome()));
