@@ -122,13 +122,15 @@ void ReadItem(StreamReader& in, std::uint32_t version, NoteItem& item) {
     item.AttachSize = in.U32();
     item.AttachTime = in.Time6();
     if (item.AttachSize != 0) {
-        const std::uint8_t* bytes = in.Take(item.AttachSize);
-        item.AttachData.emplace(bytes, bytes + item.AttachSize);
+        if (item.AttachSize > in.Remaining())
+            throw StreamEnd();
+        item.AttachData.emplace(item.AttachSize);
+        in.Read(item.AttachData->data(), item.AttachSize);
     }
 }
 
-void CheckCount(std::int32_t count, std::size_t remaining, std::size_t minBytes) {
-    if (count > 0 && static_cast<std::size_t>(count) > remaining / minBytes)
+void CheckCount(std::int32_t count, std::uint64_t remaining, std::size_t minBytes) {
+    if (count > 0 && static_cast<std::uint64_t>(count) > remaining / minBytes)
         throw StreamEnd();
 }
 } // namespace
@@ -196,7 +198,7 @@ void NotesMgr::LoadStream(StreamReader& in) {
         const std::int32_t id = item.Id;
         Items.try_emplace(Items.end(), id, std::move(item)); // the first item with an Id stays
     }
-    in.Skip(std::min(kFillerSize, in.Remaining()));
+    in.Skip(std::min<std::uint64_t>(kFillerSize, in.Remaining()));
     Version = kStreamVersion;
 }
 

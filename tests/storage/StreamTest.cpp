@@ -341,3 +341,55 @@ TEST(Stream, AttachmentLargerThanDataFails) {
     NotesMgr target;
     EXPECT_THROW(LoadFrom(target, s), StreamEnd);
 }
+
+namespace {
+// Hands out a buffer at most `chunk` bytes per call, like a file read in pieces.
+class PieceSource : public StreamSource {
+public:
+    PieceSource(const Bytes& bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
+    std::size_t Read(std::uint8_t* dst, std::size_t max) override {
+        const std::size_t n = std::min({max, m_chunk, m_bytes.size() - m_pos});
+        std::copy(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos),
+                  m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos + n), dst);
+        m_pos += n;
+        return n;
+    }
+
+private:
+    const Bytes& m_bytes;
+    std::size_t m_chunk;
+    std::size_t m_pos = 0;
+};
+} // namespace
+
+TEST(Stream, ChunkedSourceReadsWhatMemoryReads) {
+    NotesMgr db;
+    db.NewDatabase();
+    for (int i = 0; i < 40; ++i) {
+        const auto id = db.AddItem(0, 16, false, std::u16string(static_cast<std::size_t>(i * 997 % 300), u'\u0436'),
+                                   std::u16string(static_cast<std::size_t>(i * 7919 % 70000), u'x'), u"", LocalNow());
+        if (i % 9 == 0)
+            db.FindItem(id)->AttachData.emplace(static_cast<std::size_t>(300000 + i), static_cast<std::uint8_t>(i));
+    }
+    const Bytes s = StoreStream(db);
+    for (std::size_t chunk : {std::size_t{16}, std::size_t{4096}, std::size_t{1} << 20}) {
+        PieceSource source(s, chunk);
+        StreamReader reader(source, s.size());
+        NotesMgr copy;
+        copy.LoadStream(reader);
+        EXPECT_EQ(StoreStream(copy).size(), s.size()) << chunk;
+        ASSERT_EQ(copy.Items.size(), db.Items.size());
+        for (const auto& [id, item] : db.Items) {
+            const NoteItem& c = copy.Items.at(id);
+            EXPECT_EQ(c.Title, item.Title);
+            EXPECT_EQ(c.Text, item.Text);
+            EXPECT_EQ(c.AttachData, item.AttachData);
+        }
+    }
+    // A source that ends before the announced total is an end of data, not a hang.
+    const Bytes cut(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(s.size() / 2));
+    PieceSource shortSource(cut, 4096);
+    StreamReader reader(shortSource, s.size());
+    NotesMgr target;
+    EXPECT_THROW(target.LoadStream(reader), StreamEnd);
+}
