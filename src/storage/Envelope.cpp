@@ -139,6 +139,20 @@ Plaintext DecipherImage(SecureBytes image, std::u16string_view password) {
 }
 
 namespace {
+// Opens a file to read and tells its size; a folder is refused like a file we may not read.
+int OpenForReading(const std::filesystem::path& path, std::uint64_t& size) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        ThrowErrno(errno, path);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        ThrowErrno(errno, path);
+    if (S_ISDIR(st.st_mode))
+        throw FileError(FileError::Cause::AccessDenied, path);
+    size = static_cast<std::uint64_t>(st.st_size);
+    return fd.release();
+}
+
 // Delivers a file body deciphered: every read is a whole number of 16-byte units from the body's
 // start (but for the last), so each unit is deciphered on its own exactly as it was written.
 class FileBodySource : public StreamSource {
@@ -174,15 +188,8 @@ private:
 
 void ReadEncryptedStream(const std::filesystem::path& path, std::u16string_view password,
                          const std::function<void(StreamReader&)>& parse) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        ThrowErrno(errno, path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        ThrowErrno(errno, path);
-    if (S_ISDIR(st.st_mode))
-        throw FileError(FileError::Cause::AccessDenied, path);
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    std::uint64_t size = 0;
+    Fd fd(OpenForReading(path, size));
     std::uint8_t magic[4] = {};
     std::uint64_t bodyOffset = 0;
     std::uint8_t key[32];
@@ -201,15 +208,9 @@ void ReadEncryptedStream(const std::filesystem::path& path, std::u16string_view 
 }
 
 Plaintext ReadEncryptedFile(const std::filesystem::path& path, std::u16string_view password) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        ThrowErrno(errno, path);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        ThrowErrno(errno, path);
-    if (S_ISDIR(st.st_mode))
-        throw FileError(FileError::Cause::AccessDenied, path);
-    SecureBytes image(static_cast<std::size_t>(st.st_size));
+    std::uint64_t size = 0;
+    Fd fd(OpenForReading(path, size));
+    SecureBytes image(static_cast<std::size_t>(size));
     std::size_t got = 0;
     while (got < image.size()) {
         const ssize_t n = ::read(fd.get(), image.data() + got, image.size() - got);
