@@ -16,9 +16,10 @@
 
 namespace {
 
-constexpr const char16_t* kWords[] = {u"account", u"bank", u"café", u"naïve", u"résumé", u"password",
-                                      u"meeting", u"Zürich", u"straße", u"note", u"remember", u"the",
-                                      u"card", u"login", u"ёлка", u"日本", u"with", u"and", u"for", u"PIN"};
+constexpr const char16_t* kWords[] = {u"account",  u"bank",    u"café",   u"naïve",  u"résumé",
+                                      u"password", u"meeting", u"Zürich", u"straße", u"note",
+                                      u"remember", u"the",     u"card",   u"login",  u"ёлка",
+                                      u"日本",     u"with",    u"and",    u"for",    u"PIN"};
 
 // An RTF body of about 1 KB with mixed formats; characters outside ASCII as \uN? escapes.
 std::u16string MakeBody(std::mt19937& rng) {
@@ -79,8 +80,8 @@ int RunLoad(const std::vector<std::string>& args) {
         std::fprintf(stderr, "--notes must be at least 10\n");
         return 64;
     }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("hushledger-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hushledger-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "bench.hlx";
     const std::u16string password = u"bench password";
@@ -96,8 +97,8 @@ int RunLoad(const std::vector<std::string>& args) {
         const SYSTEMTIME now = hl::LocalNow();
         for (long f = 0; f < folders; ++f) {
             const std::int32_t parent = folderIds[static_cast<std::size_t>(pick(rng)) % folderIds.size()];
-            folderIds.push_back(db.AddItem(parent, -1, true, u"Folder " + std::u16string(1, u'A' + f % 26), u"",
-                                           u"", now));
+            folderIds.push_back(
+                db.AddItem(parent, -1, true, u"Folder " + std::u16string(1, u'A' + f % 26), u"", u"", now));
         }
         // 64 MiB of attachments for 100000 notes, spread over every hundredth note.
         const std::size_t attachTotal = static_cast<std::size_t>(64.0 * 1024 * 1024 * notes / 100000);

@@ -151,9 +151,8 @@ int Export(Io& io, const Args& a) {
     NotesMgr db;
     Open(io, a, db, a.positional[0]);
     const bool plain = a.Has("--plain");
-    const Json doc = ExportJson(db, [plain](const std::u16string& text) {
-        return plain ? RichToPlain(text) : text;
-    });
+    const Json doc =
+        ExportJson(db, [plain](const std::u16string& text) { return plain ? RichToPlain(text) : text; });
     io.out << doc.dump(2) << "\n";
     return ExitOk;
 }
@@ -175,7 +174,8 @@ int Import(Io& io, const Args& a) {
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         const auto pos = what.find("] ");
-        return Report(io, ExitReadError, a.positional[0] + ": " + (pos == std::string::npos ? what : what.substr(pos + 2)));
+        return Report(io, ExitReadError,
+                      a.positional[0] + ": " + (pos == std::string::npos ? what : what.substr(pos + 2)));
     }
     NotesMgr db;
     try {

@@ -11,8 +11,8 @@ namespace hl::cli {
 // Exit codes of hushledger-cli.
 enum Exit : int {
     ExitOk = 0,
-    ExitFailure = 1,       // writing failed, passwords did not match, no such item
-    ExitReadError = 2,     // the database or the JSON could not be read
+    ExitFailure = 1,   // writing failed, passwords did not match, no such item
+    ExitReadError = 2, // the database or the JSON could not be read
     ExitWrongPassword = 3,
     ExitUsage = 64,
 };

@@ -23,7 +23,9 @@ template <std::size_t N> Json TextsJson(const std::array<std::u16string, N>& tex
     throw JsonSchemaError(place + ": " + what);
 }
 
-const char* TypeName(const Json& v) { return v.type_name(); }
+const char* TypeName(const Json& v) {
+    return v.type_name();
+}
 
 std::int64_t Integer(const Json& v, const std::string& place, std::int64_t lo, std::int64_t hi) {
     std::int64_t n = 0;
@@ -44,8 +46,8 @@ std::int64_t Integer(const Json& v, const std::string& place, std::int64_t lo, s
 }
 
 std::int32_t I32(const Json& v, const std::string& place) {
-    return static_cast<std::int32_t>(
-        Integer(v, place, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(Integer(v, place, std::numeric_limits<std::int32_t>::min(),
+                                             std::numeric_limits<std::int32_t>::max()));
 }
 
 std::uint32_t U32(const Json& v, const std::string& place) {
@@ -101,29 +103,46 @@ void RefuseUnknownKeys(const Json& obj, const std::string& place, std::initializ
 NoteItem ReadItem(const Json& v, const std::string& place, const SYSTEMTIME& now) {
     Object(v, place);
     RefuseUnknownKeys(v, place,
-                      {"Id", "ParentId", "Icon", "IsFolder", "Title", "Text", "Link", "LastEdited", "ReminderOn",
-                       "ReminderTime", "ReminderLastFired", "ReminderKind", "ReminderDays", "TemplateId",
-                       "Fields", "AttachName", "AttachSize", "AttachTime", "AttachData"});
+                      {"Id", "ParentId", "Icon", "IsFolder", "Title", "Text", "Link", "LastEdited",
+                       "ReminderOn", "ReminderTime", "ReminderLastFired", "ReminderKind", "ReminderDays",
+                       "TemplateId", "Fields", "AttachName", "AttachSize", "AttachTime", "AttachData"});
     NoteItem item(now);
     auto has = [&](const char* key) { return v.contains(key); };
     auto at = [&](const char* key) { return place + "." + key; };
-    if (has("Id")) item.Id = I32(v["Id"], at("Id"));
-    if (has("ParentId")) item.ParentId = I32(v["ParentId"], at("ParentId"));
-    if (has("Icon")) item.Icon = I32(v["Icon"], at("Icon"));
-    if (has("IsFolder")) item.IsFolder = static_cast<std::int32_t>(Integer(v["IsFolder"], at("IsFolder"), 0, 1));
-    if (has("Title")) item.Title = Text(v["Title"], at("Title"));
-    if (has("Text")) item.Text = Text(v["Text"], at("Text"));
-    if (has("Link")) item.Link = Text(v["Link"], at("Link"));
-    if (has("LastEdited")) item.LastEdited = Time(v["LastEdited"], at("LastEdited"));
-    if (has("ReminderOn")) item.ReminderOn = static_cast<std::int32_t>(Integer(v["ReminderOn"], at("ReminderOn"), 0, 1));
-    if (has("ReminderTime")) item.ReminderTime = Time(v["ReminderTime"], at("ReminderTime"));
-    if (has("ReminderLastFired")) item.ReminderLastFired = Time(v["ReminderLastFired"], at("ReminderLastFired"));
-    if (has("ReminderKind")) item.ReminderKind = static_cast<std::int32_t>(Integer(v["ReminderKind"], at("ReminderKind"), 0, 4));
-    if (has("ReminderDays")) item.ReminderDays = U32(v["ReminderDays"], at("ReminderDays"));
-    if (has("TemplateId")) item.TemplateId = I32(v["TemplateId"], at("TemplateId"));
-    if (has("Fields")) Texts(v["Fields"], at("Fields"), item.Fields);
-    if (has("AttachName")) item.AttachName = Text(v["AttachName"], at("AttachName"));
-    if (has("AttachTime")) item.AttachTime = Time(v["AttachTime"], at("AttachTime"));
+    if (has("Id"))
+        item.Id = I32(v["Id"], at("Id"));
+    if (has("ParentId"))
+        item.ParentId = I32(v["ParentId"], at("ParentId"));
+    if (has("Icon"))
+        item.Icon = I32(v["Icon"], at("Icon"));
+    if (has("IsFolder"))
+        item.IsFolder = static_cast<std::int32_t>(Integer(v["IsFolder"], at("IsFolder"), 0, 1));
+    if (has("Title"))
+        item.Title = Text(v["Title"], at("Title"));
+    if (has("Text"))
+        item.Text = Text(v["Text"], at("Text"));
+    if (has("Link"))
+        item.Link = Text(v["Link"], at("Link"));
+    if (has("LastEdited"))
+        item.LastEdited = Time(v["LastEdited"], at("LastEdited"));
+    if (has("ReminderOn"))
+        item.ReminderOn = static_cast<std::int32_t>(Integer(v["ReminderOn"], at("ReminderOn"), 0, 1));
+    if (has("ReminderTime"))
+        item.ReminderTime = Time(v["ReminderTime"], at("ReminderTime"));
+    if (has("ReminderLastFired"))
+        item.ReminderLastFired = Time(v["ReminderLastFired"], at("ReminderLastFired"));
+    if (has("ReminderKind"))
+        item.ReminderKind = static_cast<std::int32_t>(Integer(v["ReminderKind"], at("ReminderKind"), 0, 4));
+    if (has("ReminderDays"))
+        item.ReminderDays = U32(v["ReminderDays"], at("ReminderDays"));
+    if (has("TemplateId"))
+        item.TemplateId = I32(v["TemplateId"], at("TemplateId"));
+    if (has("Fields"))
+        Texts(v["Fields"], at("Fields"), item.Fields);
+    if (has("AttachName"))
+        item.AttachName = Text(v["AttachName"], at("AttachName"));
+    if (has("AttachTime"))
+        item.AttachTime = Time(v["AttachTime"], at("AttachTime"));
     if (has("AttachData") && !v["AttachData"].is_null()) {
         const Json& data = v["AttachData"];
         if (!data.is_string())
@@ -180,8 +199,9 @@ Json ExportJson(const NotesMgr& db, const std::function<std::u16string(const std
         j["AttachName"] = ToUtf8(item.AttachName);
         j["AttachSize"] = item.AttachSize;
         j["AttachTime"] = TimeJson(item.AttachTime);
-        j["AttachData"] = item.AttachData ? Json(Base64Encode(item.AttachData->data(), item.AttachData->size()))
-                                          : Json(nullptr);
+        j["AttachData"] = item.AttachData
+                              ? Json(Base64Encode(item.AttachData->data(), item.AttachData->size()))
+                              : Json(nullptr);
         items.push_back(std::move(j));
     }
     doc["Items"] = std::move(items);
@@ -190,8 +210,9 @@ Json ExportJson(const NotesMgr& db, const std::function<std::u16string(const std
 
 void ImportJson(const Json& doc, NotesMgr& db) {
     Object(doc, "(top)");
-    RefuseUnknownKeys(doc, "(top)",
-                      {"Version", "Title", "Description", "NextItemId", "NextTemplateId", "Templates", "Items"});
+    RefuseUnknownKeys(
+        doc, "(top)",
+        {"Version", "Title", "Description", "NextItemId", "NextTemplateId", "Templates", "Items"});
     if (doc.contains("Version"))
         Integer(doc["Version"], "Version", 1, 7);
     if (doc.contains("Title"))
@@ -206,9 +227,12 @@ void ImportJson(const Json& doc, NotesMgr& db) {
             const Json& t = Object(templates[i], place);
             RefuseUnknownKeys(t, place, {"Id", "Name", "Captions"});
             NoteTemplate& tmpl = db.AddTemplate(0);
-            if (t.contains("Id")) tmpl.Id = I32(t["Id"], place + ".Id");
-            if (t.contains("Name")) tmpl.Name = Text(t["Name"], place + ".Name");
-            if (t.contains("Captions")) Texts(t["Captions"], place + ".Captions", tmpl.Captions);
+            if (t.contains("Id"))
+                tmpl.Id = I32(t["Id"], place + ".Id");
+            if (t.contains("Name"))
+                tmpl.Name = Text(t["Name"], place + ".Name");
+            if (t.contains("Captions"))
+                Texts(t["Captions"], place + ".Captions", tmpl.Captions);
         }
     } else {
         db.CreateDefaultTemplates(); // a database without the key starts with the usual account types
@@ -217,7 +241,8 @@ void ImportJson(const Json& doc, NotesMgr& db) {
     for (const auto& t : db.Templates)
         if (t.Id >= 0)
             nextTemplate = std::max(nextTemplate, static_cast<std::uint32_t>(t.Id) + 1);
-    db.NextTemplateId = doc.contains("NextTemplateId") ? U32(doc["NextTemplateId"], "NextTemplateId") : nextTemplate;
+    db.NextTemplateId =
+        doc.contains("NextTemplateId") ? U32(doc["NextTemplateId"], "NextTemplateId") : nextTemplate;
 
     std::uint32_t nextItem = 0;
     if (doc.contains("Items")) {
@@ -264,11 +289,16 @@ bool Base64Decode(const std::string& text, std::vector<std::uint8_t>& out) {
         return false;
     out.reserve(text.size() / 4 * 3);
     auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
         return -1;
     };
     for (std::size_t i = 0; i < text.size(); i += 4) {
@@ -286,8 +316,10 @@ bool Base64Decode(const std::string& text, std::vector<std::uint8_t>& out) {
             v[k] = 0;
         const std::uint32_t n = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
         out.push_back(static_cast<std::uint8_t>(n >> 16));
-        if (pad < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
-        if (pad < 1) out.push_back(static_cast<std::uint8_t>(n));
+        if (pad < 2)
+            out.push_back(static_cast<std::uint8_t>(n >> 8));
+        if (pad < 1)
+            out.push_back(static_cast<std::uint8_t>(n));
     }
     return true;
 }

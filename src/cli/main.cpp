@@ -11,7 +11,7 @@ std::optional<std::string> ReadPassword(const char* prompt) {
     if (!::isatty(STDIN_FILENO))
         return hl::cli::ReadLine(std::cin);
     std::cerr << prompt << std::flush;
-    termios old {};
+    termios old{};
     const bool haveTerm = ::tcgetattr(STDIN_FILENO, &old) == 0;
     if (haveTerm) {
         termios quiet = old;

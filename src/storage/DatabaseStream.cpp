@@ -20,16 +20,16 @@ std::size_t StringBytes(const std::u16string& s) {
 }
 
 std::size_t EstimateStreamSize(const NotesMgr& db) {
-    std::size_t total = 2 + 2 + 4 + 4 + StringBytes(db.Title) + StringBytes(db.Description) + 4 + 4 + 4 +
-                        kFillerSize;
+    std::size_t total =
+        2 + 2 + 4 + 4 + StringBytes(db.Title) + StringBytes(db.Description) + 4 + 4 + 4 + kFillerSize;
     for (const auto& t : db.Templates) {
         total += 4 + StringBytes(t.Name);
         for (const auto& c : t.Captions)
             total += StringBytes(c);
     }
     for (const auto& [id, item] : db.Items) {
-        total += 16 + StringBytes(item.Title) + StringBytes(item.Text) + StringBytes(item.Link) + 12 + 4 + 12 +
-                 12 + 4 + 4 + 4 + StringBytes(item.AttachName) + 4 + 12;
+        total += 16 + StringBytes(item.Title) + StringBytes(item.Text) + StringBytes(item.Link) + 12 + 4 +
+                 12 + 12 + 4 + 4 + 4 + StringBytes(item.AttachName) + 4 + 12;
         for (const auto& f : item.Fields)
             total += StringBytes(f);
         if (item.AttachData)
@@ -158,7 +158,9 @@ void NotesMgr::Store(StreamWriter& out) {
     out.Bytes(filler, kFillerSize);
 }
 
-std::size_t EstimatedStreamSize(const NotesMgr& db) { return EstimateStreamSize(db); }
+std::size_t EstimatedStreamSize(const NotesMgr& db) {
+    return EstimateStreamSize(db);
+}
 
 void NotesMgr::LoadStream(StreamReader& in) {
     Nonce = NextRandom();

@@ -88,7 +88,8 @@ TEST_F(Cli, ListShowsTheTreeOrder) {
                      "  [5] apple\n");
     const std::string open = (dir / "open.hlx").string();
     ASSERT_EQ(RunCli({"import", "-", open}, "\n", kSample).code, 0); // an empty line is no password
-    EXPECT_EQ(RunCli({"ls", open, "--no-password"}).out.substr(0, 37), "[0] Wallet (the password is not set)\n");
+    EXPECT_EQ(RunCli({"ls", open, "--no-password"}).out.substr(0, 37),
+              "[0] Wallet (the password is not set)\n");
 }
 
 TEST_F(Cli, FindMatchesLikeTheFindDialog) {
@@ -100,7 +101,7 @@ TEST_F(Cli, FindMatchesLikeTheFindDialog) {
         {{"  bank  ", "--scope", "title"}, "2\tWallet/zeta/Bank account\n"},
         {{"branch", "--scope", "body"}, "2\tWallet/zeta/Bank account\n"}, // rich text rendered
         {{"branch", "--scope", "title"}, ""},
-        {{"rtf1"}, ""},                                                   // markup is not text
+        {{"rtf1"}, ""}, // markup is not text
         {{"Bank", "--match-case"}, "2\tWallet/zeta/Bank account\n"},
         {{"ban", "--whole-word"}, ""},
         {{"bank", "--whole-word", "--scope", "body"}, "5\tWallet/apple\n"},
@@ -149,7 +150,8 @@ TEST_F(Cli, ImportRefusesBadJsonAndWritesNothing) {
         {"{\"Items\": [{\"LastEdited\": [2026, 1]}]}", "Items[0].LastEdited: expected an array of six"},
         {"{\"Items\": [{\"AttachData\": \"***\"}]}", "Items[0].AttachData: not valid base64"},
         {"{\"Items\": [{\"AttachData\": \"AAEC\", \"AttachSize\": 9}]}", "Items[0].AttachSize"},
-        {"{\"Items\": [{\"Fields\": [\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\"]}]}", "Items[0].Fields: at most 7"},
+        {"{\"Items\": [{\"Fields\": [\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\"]}]}",
+         "Items[0].Fields: at most 7"},
         {"{\"Items\": [{\"IsFolder\": 2}]}", "Items[0].IsFolder: number 2 out of range"},
         {"{\"Items\": [{\"Titel\": \"x\"}]}", "Items[0]: unknown key \"Titel\""},
         {"{\"Templates\": [{\"Captions\": [1]}]}", "Templates[0].Captions[0]: expected a string"},

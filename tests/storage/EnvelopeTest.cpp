@@ -9,10 +9,10 @@
 
 #include "TempDir.h"
 #include "model/NotesMgr.h"
+#include "model/TextUtil.h"
 #include "storage/DatabaseFile.h"
 #include "storage/FileError.h"
 #include "storage/Stream.h"
-#include "model/TextUtil.h"
 
 using namespace hl;
 using Bytes = std::vector<std::uint8_t>;
@@ -118,14 +118,16 @@ TEST(Envelope, FileLayout) {
     Bytes plainHeader = Ecb(Key(u"pw"), header, false);
     for (int i = 3; i > 0; --i)
         for (int j = 0; j < 16; ++j)
-            plainHeader[static_cast<std::size_t>(16 * i + j)] ^= header[static_cast<std::size_t>(16 * (i - 1) + j)];
+            plainHeader[static_cast<std::size_t>(16 * i + j)] ^=
+                header[static_cast<std::size_t>(16 * (i - 1) + j)];
     for (auto b : plainHeader)
         EXPECT_LE(b, 225);
 
     // The body: each whole block enciphered on its own, the tail in the clear.
     const Bytes body(file.begin() + 68, file.end());
     const std::size_t whole = body.size() / 16 * 16;
-    Bytes plain = Ecb(Key(u"pw"), Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(whole)), false);
+    Bytes plain =
+        Ecb(Key(u"pw"), Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(whole)), false);
     plain.insert(plain.end(), body.begin() + static_cast<std::ptrdiff_t>(whole), body.end());
     Bytes expected = Plain(db);
     expected[0] = plain[0]; // the nonce is new at every write
@@ -198,7 +200,8 @@ TEST(Load, WrongPasswordAndBrokenFilesLeaveTheOpenDatabase) {
     db.Save(dir / "s.hlx");
     const Bytes good = ReadBytes(dir / "s.hlx");
 
-    WriteBytes(dir / "short.hlx", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)));
+    WriteBytes(dir / "short.hlx",
+               Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)));
     WriteBytes(dir / "header-only.hlx", Bytes(good.begin(), good.begin() + 68));
     WriteBytes(dir / "tiny.hlx", Bytes{0x1A, 0x7F});
     WriteBytes(dir / "empty.hlx", Bytes{});
@@ -275,7 +278,7 @@ TEST(Save, FailureKeepsThePreviousFileAndNoPartialFile) {
 
     // Limit the size of files this process may write, so the save runs out of room.
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
+    rlimit old{};
     ::getrlimit(RLIMIT_FSIZE, &old);
     rlimit small = old;
     small.rlim_cur = 64 * 1024;
