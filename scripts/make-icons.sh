@@ -54,8 +54,10 @@ emit_oxygen() {
     exit 1
 }
 
+# Renders a drawn SVG; a <name>-16.svg beside it, drawn on the 16 pixel grid, gives the 16 pixel image.
 emit_svg() {
-    local file=$1 size=$2 dest=$3
+    local file=$1 size=$2 dest=$3 small=${1%.svg}-16.svg
+    [ "$size" -eq 16 ] && [ -f "$res/icons/svg/$small" ] && file=$small
     rsvg-convert -w "$size" -h "$size" -o "$dest" "$res/icons/svg/$file"
 }
 
@@ -112,7 +114,12 @@ while IFS=$'\t' read -r kind index source meaning; do
     done
     case $source in
         oxygen:*) origin="oxygen-icon-theme | \`${source#oxygen:}.png\`${scaled:+ (scaled: $scaled)} | LGPL-3+" ;;
-        svg:*) origin="drawn for Hushledger | \`svg/${source#svg:}\` | CC0-1.0" ;;
+        svg:*)
+            small=${source#svg:}
+            small=${small%.svg}-16.svg
+            [ -f "$res/icons/svg/$small" ] || small=""
+            origin="drawn for Hushledger | \`svg/${source#svg:}\`${small:+, \`svg/$small\` at 16 px} | CC0-1.0"
+            ;;
     esac
     sources_rows+=("| $kind $index | $rid | $meaning | $origin |")
 done <"$table"

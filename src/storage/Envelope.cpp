@@ -12,6 +12,7 @@
 #include "storage/DatabaseFile.h"
 #include "storage/FileError.h"
 #include "storage/Sha1Hash.h"
+#include "storage/Stream.h"
 
 namespace hl {
 
@@ -137,7 +138,9 @@ Plaintext DecipherImage(SecureBytes image, std::u16string_view password) {
     return plain;
 }
 
-Plaintext ReadEncryptedFile(const std::filesystem::path& path, std::u16string_view password) {
+namespace {
+// Opens a file to read and tells its size; a folder is refused like a file we may not read.
+int OpenForReading(const std::filesystem::path& path, std::uint64_t& size) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         ThrowErrno(errno, path);
@@ -146,7 +149,68 @@ Plaintext ReadEncryptedFile(const std::filesystem::path& path, std::u16string_vi
         ThrowErrno(errno, path);
     if (S_ISDIR(st.st_mode))
         throw FileError(FileError::Cause::AccessDenied, path);
-    SecureBytes image(static_cast<std::size_t>(st.st_size));
+    size = static_cast<std::uint64_t>(st.st_size);
+    return fd.release();
+}
+
+// Delivers a file body deciphered: every read is a whole number of 16-byte units from the body's
+// start (but for the last), so each unit is deciphered on its own exactly as it was written.
+class FileBodySource : public StreamSource {
+public:
+    FileBodySource(int fd, const std::uint8_t key[32], const std::filesystem::path& path)
+        : m_fd(fd), m_path(path) {
+        m_cipher.Init(AesCipher::Direction::Decrypt, key);
+    }
+
+    std::size_t Read(std::uint8_t* dst, std::size_t max) override {
+        std::size_t got = 0;
+        while (got < max) {
+            const ssize_t n = ::read(m_fd, dst + got, max - got);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                ThrowErrno(errno, m_path);
+            }
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        m_cipher.DecryptIndependentBlocks(dst, dst, got / AesCipher::BlockSize);
+        return got;
+    }
+
+private:
+    int m_fd;
+    const std::filesystem::path& m_path;
+    AesCipher m_cipher;
+};
+} // namespace
+
+void ReadEncryptedStream(const std::filesystem::path& path, std::u16string_view password,
+                         const std::function<void(StreamReader&)>& parse) {
+    std::uint64_t size = 0;
+    Fd fd(OpenForReading(path, size));
+    std::uint8_t magic[4] = {};
+    std::uint64_t bodyOffset = 0;
+    std::uint8_t key[32];
+    if (size >= 4 && ::pread(fd.get(), magic, 4, 0) == 4 && std::memcmp(magic, kMagicBytes, 4) == 0) {
+        MakeFileKey(password, key);
+        bodyOffset = std::min<std::uint64_t>(kBodyOffset, size); // the header carries nothing
+    } else {
+        MakeLegacyKey(password, key);
+    }
+    if (::lseek(fd.get(), static_cast<off_t>(bodyOffset), SEEK_SET) < 0)
+        ThrowErrno(errno, path);
+    FileBodySource source(fd.get(), key, path);
+    SecureWipe(key, sizeof key);
+    StreamReader reader(source, size - bodyOffset);
+    parse(reader);
+}
+
+Plaintext ReadEncryptedFile(const std::filesystem::path& path, std::u16string_view password) {
+    std::uint64_t size = 0;
+    Fd fd(OpenForReading(path, size));
+    SecureBytes image(static_cast<std::size_t>(size));
     std::size_t got = 0;
     while (got < image.size()) {
         const ssize_t n = ::read(fd.get(), image.data() + got, image.size() - got);

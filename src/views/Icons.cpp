@@ -5,8 +5,11 @@
 
 #include <array>
 
-// The resources live in a static library, whose registration the linker would drop unless something refers to it.
-static void InitIconResources() { Q_INIT_RESOURCE(icons); }
+// The resources live in a static library, whose registration the linker would drop unless something refers to
+// it.
+static void InitIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace hl {
 namespace {
@@ -60,9 +63,13 @@ QIcon FolderIcon(int index) {
     return Cache().folders[index];
 }
 
-QIcon DatabaseIcon() { return Cache().database; }
+QIcon DatabaseIcon() {
+    return Cache().database;
+}
 
-QIcon AppIcon() { return Cache().app; }
+QIcon AppIcon() {
+    return Cache().app;
+}
 
 QIcon IconByResource(int resourceId) {
     if (resourceId == DatabaseIconResource)

@@ -5,8 +5,8 @@
 namespace hl {
 
 // The program's pictures. Each icon carries hand-made images at 16 and 32 pixels (and larger ones for
-// high-density screens), so Qt picks an exact size instead of scaling one picture. Every icon is built once and
-// shared: the tree asks for one per row.
+// high-density screens), so Qt picks an exact size instead of scaling one picture. Every icon is built once
+// and shared: the tree asks for one per row.
 
 inline constexpr int NoteIconCount = 80;
 inline constexpr int FolderIconCount = 16;

@@ -1,9 +1,9 @@
 #include "views/Icons.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ protected:
         // Other test files of this executable may have made the application already.
         if (QCoreApplication::instance())
             return;
-        static const QString home = QDir::temp().filePath(QStringLiteral("hl-icons-test-home"));
-        QDir().mkpath(home);
+        static QTemporaryDir dir;
+        const QString home = dir.path();
         qputenv("HOME", home.toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
         qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
