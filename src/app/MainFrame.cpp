@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -10,6 +11,7 @@
 
 #include "app/NotesDoc.h"
 #include "app/SoftKeyBar.h"
+#include "app/SoftKeyDialog.h"
 #include "app/Strings.h"
 #include "app/ViewBase.h"
 #include "views/Icons.h"
@@ -19,6 +21,8 @@ namespace hl {
 namespace {
 
 constexpr int kStandardToolbarId = 59392;
+constexpr int kDesktopWindowWidth = 480;
+constexpr int kDesktopWindowHeight = 640;
 
 // One row of menu 128: a command, a separator, or the start or end of a popup.
 struct MenuRow {
@@ -104,6 +108,21 @@ CMainFrame::CMainFrame(CNotesDoc& doc, CommandRouter& router, const ViewFactory&
     connect(&m_doc, &CNotesDoc::Updated, this, &CMainFrame::UpdateCommands);
     connect(&m_doc, &CNotesDoc::TitleChanged, this, &CMainFrame::UpdateTitle);
     UpdateTitle();
+}
+
+void CMainFrame::PlaceOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // A handheld screen is filled; a desktop gets a window of a handheld's proportions.
+    if (IsHandheldScreen(screen)) {
+        setGeometry(available);
+        return;
+    }
+    QRect rect(QPoint(0, 0), QSize(kDesktopWindowWidth, kDesktopWindowHeight).boundedTo(available.size()));
+    rect.moveCenter(available.center());
+    setGeometry(rect);
 }
 
 QMenu* CMainFrame::Popup(const QString& caption) const {

@@ -28,6 +28,8 @@ public:
     SoftKeyBar* SoftKeys() const { return m_softKeys; }
     QMenu* MainMenu() const { return m_menu; }
     QToolBar* CommandBar() const { return m_commandBar; }
+    // Fills a handheld screen; on a desktop, a window of a handheld's proportions, centred.
+    void PlaceOnScreen();
     // The popup of the main menu with this caption ("File", "Edit", "Tools", "Help").
     QMenu* Popup(const QString& caption) const;
 

@@ -68,6 +68,7 @@ bool CNotesApp::InitInstance(const QStringList& arguments) {
         }
     }
 
+    m_frame->PlaceOnScreen();
     m_frame->show();
     m_frame->repaint();
 

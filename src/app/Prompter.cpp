@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/SoftKeyDialog.h"
 #include "app/Strings.h"
 
 namespace hl {
@@ -15,11 +16,8 @@ namespace {
 
 // On a handheld screen the file dialog takes the whole screen.
 void FitToScreen(QWidget& dialog) {
-    if (const QScreen* screen = dialog.screen()) {
-        const QSize available = screen->availableGeometry().size();
-        if (available.width() < 640 || available.height() < 480)
-            dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
-    }
+    if (IsHandheldScreen(dialog.screen()))
+        dialog.setGeometry(dialog.screen()->availableGeometry());
 }
 
 } // namespace

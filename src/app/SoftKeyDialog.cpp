@@ -52,11 +52,15 @@ void CSoftKeyDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void CSoftKeyDialog::showEvent(QShowEvent* event) {
-    // A dialog never grows past the screen: on a handheld it fills it and re-lays its controls.
-    if (const QScreen* screen = this->screen()) {
-        const QSize available = screen->availableGeometry().size();
-        const QSize wanted = size().boundedTo(available);
-        if (wanted != size())
+    // Sized by its layout in dialog units; a dialog that does not fit the screen fills it and
+    // re-lays its controls, as on a handheld.
+    if (const QScreen* screen = this->screen(); screen && !testAttribute(Qt::WA_Resized)) {
+        const QRect available = screen->availableGeometry();
+        const QSize wanted = sizeHint();
+        if (IsHandheldScreen(screen) || wanted.width() > available.width() ||
+            wanted.height() > available.height())
+            setGeometry(available);
+        else
             resize(wanted);
     }
     QDialog::showEvent(event);
@@ -66,6 +70,30 @@ bool CSoftKeyDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_body && event->type() == QEvent::Resize)
         LayoutBody(m_body->size());
     return QDialog::eventFilter(watched, event);
+}
+
+bool IsHandheldScreen(const QScreen* screen) {
+    if (!screen)
+        return false;
+    const QSize available = screen->availableGeometry().size();
+    return available.width() < 640 || available.height() < 480;
+}
+
+void FitApplicationFont(const QScreen* screen, int widestDialogDu) {
+    if (!screen)
+        return;
+    const int available = screen->availableGeometry().width();
+    QFont font = QApplication::font();
+    const int needed = DialogUnits(font).X(widestDialogDu);
+    if (needed <= available || font.pointSizeF() <= 0)
+        return;
+    // Shrink in half points until the widest dialog fits, but keep the text readable.
+    qreal size = font.pointSizeF();
+    while (size > 6.0 && DialogUnits(font).X(widestDialogDu) > available) {
+        size -= 0.5;
+        font.setPointSizeF(size);
+    }
+    QApplication::setFont(font);
 }
 
 QFont BoldFont(const QFont& font) {

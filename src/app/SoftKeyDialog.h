@@ -4,6 +4,8 @@
 
 #include "app/DialogUnits.h"
 
+class QScreen;
+
 namespace hl {
 
 class SoftKeyBar;
@@ -38,6 +40,13 @@ private:
     DialogUnits m_units;
     QSize m_sizeDu;
 };
+
+// A screen smaller than 640 x 480: windows and dialogs fill it.
+bool IsHandheldScreen(const QScreen* screen);
+
+// On a screen narrower than the widest dialog, makes the application font smaller so that the
+// dialog units of the layouts fit, as they did on the handheld the layouts were drawn for.
+void FitApplicationFont(const QScreen* screen, int widestDialogDu);
 
 // A bold copy of a widget's font.
 QFont BoldFont(const QFont& font);

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/NotesApp.h"
+#include "app/SoftKeyDialog.h"
 #include "app/Strings.h"
 #include "views/Icons.h"
 
@@ -11,6 +12,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setDesktopFileName(QStringLiteral("hushledger"));
     QApplication::setWindowIcon(hl::AppIcon());
+
+    // The widest dialog is the password dialog with its keyboard, 161 dialog units.
+    hl::FitApplicationFont(QApplication::primaryScreen(), 161);
 
     hl::CNotesApp app;
     QStringList arguments = QApplication::arguments();
