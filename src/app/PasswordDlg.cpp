@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/Strings.h"
 
@@ -160,7 +161,10 @@ void CPasswordDlg::LayoutBody(QSize size) {
     // On a narrow screen the rows of keys are narrowed to fit rather than cut off.
     const DialogUnits du = Units().FittedTo(kDialogWidthDu, size.width());
     const int right = size.width() - du.X(3);
-    m_label->setGeometry(du.Rect(3, 5, 154, 8).adjusted(0, 0, du.X(60), 0));
+    // A label is never cut short by a font wider than the layout's.
+    const QRect label = du.Rect(3, 5, 54, 8);
+    m_label->setGeometry(label.left(), label.top(), std::max(label.width(), m_label->sizeHint().width()),
+                         label.height());
     m_edit->setGeometry(
         QRect(du.Rect(3, 15, 154, 13).topLeft(), QPoint(right, du.Rect(3, 15, 154, 13).bottom())));
     m_toggle->setGeometry(

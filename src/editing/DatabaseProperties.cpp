@@ -78,7 +78,10 @@ void CDatabaseProperties::LayoutBody(QSize size) {
     const int bottom = size.height() - kMargin;
 
     m_icon->setGeometry(du.Rect(3, 4, 20, 20));
-    m_titleLabel->setGeometry(du.Rect(34, 4, 50, 8).adjusted(0, 0, du.X(90), 0));
+    const QRect titleLabel = du.Rect(34, 4, 50, 8);
+    m_titleLabel->setGeometry(titleLabel.left(), titleLabel.top(),
+                              std::max(titleLabel.width(), m_titleLabel->sizeHint().width()),
+                              titleLabel.height());
     const QRect title = du.Rect(33, 14, 124, 12);
     m_title->setGeometry(title.left(), title.top(), std::max(0, right - title.left()), title.height());
 
