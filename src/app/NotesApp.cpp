@@ -1,6 +1,7 @@
 #include "app/NotesApp.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include "app/AboutDlg.h"
 #include "app/AppResources.h"
@@ -55,7 +56,10 @@ bool CNotesApp::InitInstance(const QStringList& arguments) {
     m_doc->SetDialogParent(m_frame.get());
     m_router->SetChain({m_frame->View(), m_doc.get(), m_frame.get(), this});
 
-    const QString file = arguments.isEmpty() ? QString() : arguments.constFirst();
+    // The path is kept, and listed in the recent files, in full.
+    const QString file = arguments.isEmpty() || arguments.constFirst().isEmpty()
+                             ? QString()
+                             : QFileInfo(arguments.constFirst()).absoluteFilePath();
     if (file.isEmpty()) {
         m_doc->NewDocument();
     } else {
