@@ -108,7 +108,7 @@ void MakeFileKey(std::u16string_view password, std::uint8_t key[32]) {
 }
 
 void MakeLegacyKey(std::u16string_view password, std::uint8_t key[32]) {
-    std::memcpy(key, kLegacyKeyPattern, 32);
+    std::copy_n(kLegacyKeyPattern, 32, key);
     const std::size_t n = std::min<std::size_t>(password.size(), 32);
     for (std::size_t i = 0; i < n; ++i)
         key[i] = static_cast<std::uint8_t>(password[i] & 0xFF);
