@@ -55,6 +55,16 @@ xdotool key Escape
 wait_window "Untitled"
 shot 2-main
 focus "Untitled"
+# The right soft key opens the menu; Down and Right open the File popup.
+id=$(xdotool search --onlyvisible --name "Untitled" | head -1)
+eval "$(xdotool getwindowgeometry --shell "$id")"
+xdotool mousemove $((X + WIDTH * 3 / 4)) $((Y + HEIGHT - 12)) click 1
+sleep 0.5
+xdotool key Down Down Down Right
+shot 2-menu
+xdotool key Escape Escape
+sleep 0.5
+focus "Untitled"
 
 # The first save: file name, then the database properties.
 xdotool key ctrl+s
