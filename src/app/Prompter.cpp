@@ -2,10 +2,12 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include "app/SoftKeyDialog.h"
 #include "app/Strings.h"
@@ -95,6 +97,9 @@ QString QtPrompter::SaveFileName(QWidget* parent, const QString& title, const QS
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(defaultSuffix);
+    // A bare file name starts in the user's documents rather than wherever the program was started.
+    if (QFileInfo(initialPath).isRelative())
+        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(initialPath);
     FitToScreen(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

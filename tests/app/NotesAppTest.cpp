@@ -110,6 +110,21 @@ TEST_F(AppFixture, TheLeftSoftKeyRunsNewAndTheAboutBoxShowsTheProduct) {
     m_prompter.ExpectDone();
 }
 
+TEST_F(AppFixture, DesktopShortcutsRunTheirCommands) {
+    Start();
+    CMainFrame& frame = *m_app->Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    Doc().Mgr().AddItem(kRootId, 16, false, u"n", u"", u"", LocalNow());
+    QTest::keySequence(&frame, QKeySequence::New);
+    EXPECT_EQ(Doc().Mgr().Items.size(), 1u);
+
+    m_prompter.saveFiles = {QString()};
+    QTest::keySequence(&frame, QKeySequence::Save);
+    EXPECT_EQ(m_prompter.saveInitialPaths.size(), 1u);
+    m_prompter.ExpectDone();
+}
+
 // A view with the item rules, standing in for the notes tree.
 class RuleView : public CViewBase {
 public:
