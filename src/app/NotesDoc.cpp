@@ -32,8 +32,10 @@ class PasswordGuard {
 public:
     explicit PasswordGuard(std::u16string& password) : m_password(password), m_saved(password) {}
     ~PasswordGuard() {
-        if (!m_committed)
+        if (!m_committed) {
+            SecureWipe(m_password);
             m_password = m_saved;
+        }
         SecureWipe(m_saved);
     }
     void Commit() { m_committed = true; }
@@ -94,6 +96,7 @@ bool CNotesDoc::OpenDocument(const QString& path) {
             CPasswordDlg dialog;
             if (m_prompter.Exec(dialog) != QDialog::Accepted)
                 return false;
+            SecureWipe(m_mgr.Password);
             m_mgr.Password = ToU16(dialog.Password());
         }
     }
