@@ -240,7 +240,7 @@ TEST_F(NotesDocTest, ClearingThePasswordLetsTheFileOpenWithoutAPromptNextTime) {
     m_prompter.ExpectDone();
 }
 
-TEST_F(NotesDocTest, NewKeepsThePasswordAndTheClipboard) {
+TEST_F(NotesDocTest, NewAndOpenKeepTheClipboardAndNewKeepsThePassword) {
     NoteItem note;
     note.IsFolder = 0;
     note.Title = u"copied";
@@ -254,6 +254,13 @@ TEST_F(NotesDocTest, NewKeepsThePasswordAndTheClipboard) {
     ASSERT_NE(Doc().Clipboard(), nullptr);
     EXPECT_EQ(Doc().Clipboard()->Title, u"copied");
     EXPECT_EQ(*Doc().Clipboard()->AttachData, (std::vector<std::uint8_t>{1, 2, 3}));
+
+    // Opening another database keeps it too.
+    MakeDatabase(File("other.hlx"), "pw", "Other");
+    OpenViaCommand(File("other.hlx"));
+    ASSERT_EQ(Doc().Mgr().Title, u"Other");
+    ASSERT_NE(Doc().Clipboard(), nullptr);
+    EXPECT_EQ(Doc().Clipboard()->Title, u"copied");
 }
 
 // The save prompt before New, Open and Exit, with each of its answers.
