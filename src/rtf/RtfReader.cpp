@@ -446,10 +446,9 @@ private:
                 }
             } else if (c == Ch('\\') && m_p < m_end) {
                 if (IsLetter(*m_p)) {
-                    std::string name;
                     bool hasParam = false;
-                    const int param = ReadWord(name, hasParam);
-                    if (name == "bin")
+                    int param = 0;
+                    if (ReadWord(hasParam, param) == "bin")
                         SkipBin(hasParam ? param : 0);
                 } else {
                     ++m_p;
@@ -467,10 +466,12 @@ private:
     static bool IsDigit(Ch c) { return c >= Ch('0') && c <= Ch('9'); }
 
     // Reads a control word's letters and parameter and the space that may end it.
-    int ReadWord(std::string& name, bool& hasParam) {
+    // A name longer than kMaxWordLetters is kept one letter too long, so it matches no known word.
+    std::string_view ReadWord(bool& hasParam, int& param) {
+        std::size_t length = 0;
         while (m_p < m_end && IsLetter(*m_p)) {
-            if (name.size() <= kMaxWordLetters)
-                name.push_back(static_cast<char>(*m_p));
+            if (length <= kMaxWordLetters)
+                m_word[length++] = static_cast<char>(*m_p);
             ++m_p;
         }
         bool negative = false;
@@ -490,7 +491,8 @@ private:
             ++m_p;
         if (negative)
             value = -value;
-        return ClampInt(value, INT_MIN, INT_MAX);
+        param = ClampInt(value, INT_MIN, INT_MAX);
+        return std::string_view(m_word, length);
     }
 
     void SkipBin(int n) {
@@ -502,9 +504,9 @@ private:
         if (m_p >= m_end)
             return;
         if (IsLetter(*m_p)) {
-            std::string name;
             bool hasParam = false;
-            const int param = ReadWord(name, hasParam);
+            int param = 0;
+            const std::string_view name = ReadWord(hasParam, param);
             ControlWord(name, hasParam, param);
         } else {
             ControlSymbol(*m_p++);
@@ -572,7 +574,7 @@ private:
         return -1;
     }
 
-    void ControlWord(const std::string& name, bool hasParam, int param) {
+    void ControlWord(std::string_view name, bool hasParam, int param) {
         if (name == "bin") {
             // Binary data is never text, and counts as one fallback character after \u.
             SkipBin(hasParam ? param : 0);
@@ -586,6 +588,14 @@ private:
         }
         if (m_stack.empty())
             return;
+        if (name.size() == 1 && name[0] == 'u' && !m_starPending) {
+            // The commonest word in text outside ASCII, taken before the table look-up.
+            if (hasParam) {
+                Emit(static_cast<char16_t>(static_cast<std::uint16_t>(static_cast<unsigned>(param))));
+                m_pendingSkip = Top().uc;
+            }
+            return;
+        }
         const auto& words = Words();
         const auto it = words.find(name);
         const bool star = m_starPending;
@@ -866,7 +876,7 @@ private:
         }
         if (cp == 0)
             cp = m_codePage;
-        if (cp != m_tableCodePage) {
+        if (!m_table || cp != m_tableCodePage) {
             m_table = CodePageTable(cp);
             if (!m_table)
                 m_table = CodePageTable(1252);
@@ -944,7 +954,7 @@ private:
             Font& font = m_fonts[m_defFont];
             font.name = m_fontName;
             font.codePage = CodePageOfCharset(m_defCharset);
-            m_tableCodePage = -1;
+            m_table = nullptr;
         }
         m_fontName.clear();
     }
@@ -1009,6 +1019,7 @@ private:
 
     const Ch* m_p;
     const Ch* m_end;
+    char m_word[kMaxWordLetters + 1] = {};
     Builder& m_builder;
     std::vector<GroupState> m_stack;
     std::size_t m_overflow = 0;

@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"ansicpg1253", R"({\rtf1\ansicpg1253 \'e1\'e2})", u"αβ"},
         PlainCase{"ansicpg874", R"({\rtf1\ansicpg874 \'a1})", u"ก"},
         PlainCase{"unknownCodePageFallsBackTo1252", R"({\rtf1\ansicpg99999 \'e9})", u"é"},
+        PlainCase{"negativeCodePageFallsBackTo1252", R"({\rtf1\ansicpg-1 \'e9})", u"é"},
         PlainCase{
             "fontCharsetOverridesCodePage",
             R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0 Arial;}{\f1\fcharset204 Arial Cyr;}}\f1\'e0\f0\'e0})",
