@@ -1,6 +1,7 @@
 #include "RtfReader.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
 #include <unordered_map>
@@ -19,6 +20,14 @@ constexpr std::size_t kMaxFontName = 256;
 constexpr std::size_t kMaxFieldInst = 4096;
 constexpr std::size_t kMaxWordLetters = 32;
 constexpr char16_t kLineBreak = 0x2028;
+
+// Printable ASCII that is text as it stands (no backslash or brace).
+constexpr std::array<bool, 128> kPlainAscii = [] {
+    std::array<bool, 128> t{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        t[static_cast<std::size_t>(c)] = c != '\\' && c != '{' && c != '}';
+    return t;
+}();
 
 enum class Dest : std::uint8_t { Text, FontTable, ColourTable, FieldInst };
 
@@ -96,9 +105,47 @@ struct WordInfo {
     char16_t ch = 0;
 };
 
-const std::unordered_map<std::string_view, WordInfo>& Words() {
-    static const std::unordered_map<std::string_view, WordInfo> words = [] {
-        std::unordered_map<std::string_view, WordInfo> w;
+// Control words by name: an open-addressing table with a cheap hash, since a look-up happens for
+// nearly every control word of a document.
+class WordTable {
+public:
+    WordInfo& operator[](std::string_view name) {
+        for (std::size_t i = Hash(name);; i = (i + 1) % kSlots) {
+            if (m_slots[i].name.empty()) {
+                m_slots[i].name = name;
+                return m_slots[i].info;
+            }
+            if (m_slots[i].name == name)
+                return m_slots[i].info;
+        }
+    }
+    const WordInfo* Find(std::string_view name) const {
+        for (std::size_t i = Hash(name);; i = (i + 1) % kSlots) {
+            if (m_slots[i].name.empty())
+                return nullptr;
+            if (m_slots[i].name.size() == name.size() && m_slots[i].name == name)
+                return &m_slots[i].info;
+        }
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024; // well over twice the words it holds
+    static std::size_t Hash(std::string_view name) {
+        std::uint32_t h = 2166136261u;
+        for (char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h % kSlots;
+    }
+    struct Slot {
+        std::string_view name;
+        WordInfo info{Word::Char};
+    };
+    std::vector<Slot> m_slots = std::vector<Slot>(kSlots);
+};
+
+const WordTable& Words() {
+    static const WordTable words = [] {
+        WordTable w;
         w["fonttbl"] = {Word::FontTable};
         w["colortbl"] = {Word::ColourTable};
         w["fldinst"] = {Word::FieldInst};
@@ -596,16 +643,15 @@ private:
             }
             return;
         }
-        const auto& words = Words();
-        const auto it = words.find(name);
+        const WordInfo* found = Words().Find(name);
         const bool star = m_starPending;
         m_starPending = false;
-        if (it == words.end()) {
+        if (!found) {
             if (star)
                 EnterSkip();
             return;
         }
-        const WordInfo info = it->second;
+        const WordInfo info = *found;
         if (star && info.word != Word::FieldInst && info.word != Word::FontTable &&
             info.word != Word::ColourTable && info.word != Word::TextDest) {
             EnterSkip();
@@ -816,8 +862,8 @@ private:
         const GroupState& st = Top();
         if (st.dest == Dest::Text && !st.hidden) {
             const Ch* q = m_p;
-            while (q < m_end && *q >= Ch(0x20) && *q < Ch(0x7F) && *q != Ch('\\') && *q != Ch('{') &&
-                   *q != Ch('}'))
+            while (q < m_end && static_cast<std::uint32_t>(*q) < 0x80 &&
+                   kPlainAscii[static_cast<std::size_t>(*q)])
                 ++q;
             if (q != m_p) {
                 Flush();
