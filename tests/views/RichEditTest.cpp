@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTapAndHoldGesture>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -358,6 +359,28 @@ TEST(RichEdit, RightClickShowsTheMenu) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), e.edit->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(e.edit->viewport(), &event);
     EXPECT_EQ(seen.value(0), QStringLiteral("Formating"));
+}
+
+TEST(RichEdit, TapAndHoldShowsTheMenu) {
+    Editor e;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.parent));
+    const int defaultTimeout = QTapAndHoldGesture::timeout();
+    QTapAndHoldGesture::setTimeout(100);
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            seen = Texts(menu);
+            menu->close();
+        }
+    });
+    poll.start(20);
+    QTest::mousePress(e.edit->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(QTest::qWaitFor([&seen] { return !seen.isEmpty(); }, 3000));
+    QTest::mouseRelease(e.edit->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(seen.value(0), QStringLiteral("Formating"));
+    EXPECT_EQ(seen.value(2), QStringLiteral("Cut"));
+    QTapAndHoldGesture::setTimeout(defaultTimeout);
 }
 
 TEST(RichEdit, LooksRight) {
