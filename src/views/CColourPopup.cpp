@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 
 namespace hl {
 
@@ -258,39 +259,33 @@ void CColourPopup::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
-void CColourPopup::keyPressEvent(QKeyEvent* event) {
-    const int cur = m_current;
-    const int last = kColourCount - 1;
-    int next = cur;
-    switch (event->key()) {
+namespace {
+
+// Where an arrow key moves the current cell or box; nullopt for keys that do not move it.
+std::optional<int> MoveFrom(int cur, int key) {
+    constexpr int A = CColourPopup::kAutomaticBox;
+    constexpr int C = CColourPopup::kCancelBox;
+    constexpr int N = CColourPopup::kNone;
+    constexpr int last = CColourPopup::kColourCount - 1;
+    constexpr int columns = CColourPopup::kColumns;
+    switch (key) {
     case Qt::Key_Down:
-        next = cur == kNone            ? kCancelBox
-               : cur == kAutomaticBox  ? 0
-               : cur == kCancelBox     ? kAutomaticBox
-               : cur + kColumns > last ? kCancelBox
-                                       : cur + kColumns;
-        break;
+        return cur == N ? C : cur == A ? 0 : cur == C ? A : cur + columns > last ? C : cur + columns;
     case Qt::Key_Up:
-        next = cur == kNone           ? kAutomaticBox
-               : cur == kAutomaticBox ? kCancelBox
-               : cur == kCancelBox    ? last
-               : cur < kColumns       ? kAutomaticBox
-                                      : cur - kColumns;
-        break;
+        return cur == N ? A : cur == A ? C : cur == C ? last : cur < columns ? A : cur - columns;
     case Qt::Key_Right:
-        next = cur == kNone           ? kCancelBox
-               : cur == kAutomaticBox ? 0
-               : cur == kCancelBox    ? kAutomaticBox
-               : cur == last          ? kCancelBox
-                                      : cur + 1;
-        break;
+        return cur == N ? C : cur == A ? 0 : cur == C ? A : cur == last ? C : cur + 1;
     case Qt::Key_Left:
-        next = cur == kNone           ? kAutomaticBox
-               : cur == kAutomaticBox ? kCancelBox
-               : cur == kCancelBox    ? last
-               : cur == 0             ? kAutomaticBox
-                                      : cur - 1;
-        break;
+        return cur == N ? A : cur == A ? C : cur == C ? last : cur == 0 ? A : cur - 1;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void CColourPopup::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
@@ -300,10 +295,12 @@ void CColourPopup::keyPressEvent(QKeyEvent* event) {
         Cancel();
         return;
     default:
-        QWidget::keyPressEvent(event);
-        return;
+        break;
     }
-    ChangeCurrent(next);
+    if (const auto next = MoveFrom(m_current, event->key()))
+        ChangeCurrent(*next);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void CColourPopup::closeEvent(QCloseEvent* event) {

@@ -113,13 +113,13 @@ void ChangeSelection(QTextEdit* edit, const std::function<void(QTextCharFormat&)
         edit->setCurrentCharFormat(f);
         return;
     }
-    QTextCursor edit_block = edit->textCursor();
-    edit_block.beginEditBlock();
+    QTextCursor editBlock = edit->textCursor();
+    editBlock.beginEditBlock();
     for (auto& [cursor, format] : SelectedFragments(edit)) {
         change(format);
         cursor.setCharFormat(format);
     }
-    edit_block.endEditBlock();
+    editBlock.endEditBlock();
 }
 
 void MergeSelection(QTextEdit* edit, const QTextCharFormat& f) {
