@@ -206,7 +206,6 @@ const WordTable& Words() {
                                  "nonesttables",
                                  "panose",
                                  "falt",
-                                 "upr",
                                  "docvar",
                                  "formfield",
                                  "protusertbl",
@@ -249,6 +248,10 @@ const WordTable& Words() {
         // List numbering text and the text of a fallback result are shown.
         w["pntext"] = {Word::TextDest};
         w["listtext"] = {Word::TextDest};
+        // \upr holds an ANSI and a Unicode (\*\ud) version of the same tables; both are read, and
+        // the Unicode one, coming second, wins.
+        w["upr"] = {Word::TextDest};
+        w["ud"] = {Word::TextDest};
         w["ansi"] = {Word::Ansi};
         w["mac"] = {Word::Mac};
         w["pc"] = {Word::Pc};

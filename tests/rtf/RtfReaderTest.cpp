@@ -67,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"ansicpg1251", R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2})", u"Привет"},
         PlainCase{"ansicpg1250", R"({\rtf1\ansicpg1250 \'8a\'9e\'b9})", u"Šžą"},
         PlainCase{"ansicpg1253", R"({\rtf1\ansicpg1253 \'e1\'e2})", u"αβ"},
+        PlainCase{"ansicpg1254", R"({\rtf1\ansicpg1254 \'f0})", u"ğ"},
+        PlainCase{"ansicpg1255", R"({\rtf1\ansicpg1255 \'e0})", u"א"},
+        PlainCase{"ansicpg1256", R"({\rtf1\ansicpg1256 \'c7})", u"ا"},
+        PlainCase{"ansicpg1257", R"({\rtf1\ansicpg1257 \'e0})", u"ą"},
+        PlainCase{"ansicpg1258", R"({\rtf1\ansicpg1258 \'c3})", u"Ă"},
         PlainCase{"ansicpg874", R"({\rtf1\ansicpg874 \'a1})", u"ก"},
         PlainCase{"unknownCodePageFallsBackTo1252", R"({\rtf1\ansicpg99999 \'e9})", u"é"},
         PlainCase{"negativeCodePageFallsBackTo1252", R"({\rtf1\ansicpg-1 \'e9})", u"é"},
@@ -165,6 +170,13 @@ TEST(RtfReader, HyperlinkFieldKeepsItsTarget) {
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->format.link, u"#sect2");
     EXPECT_TRUE(RunWith(doc, u"plain")->format.link.empty());
+}
+
+TEST(RtfReader, UnicodeFontNamesFromUpr) {
+    const auto doc = hl::ReadRtf(
+        std::string_view(R"({\rtf1{\upr{\fonttbl{\f0 Ansi;}}{\*\ud{\fonttbl{\f0 Uni\u1046?;}}}}\f0 x})"));
+    EXPECT_EQ(hl::DocumentToPlain(doc), u"x");
+    EXPECT_EQ(doc.paragraphs[0].runs[0].format.face, u"UniЖ");
 }
 
 TEST(RtfReader, BodyStringReadsLikeItsBytes) {

@@ -90,6 +90,8 @@ TEST(RichEdit, CreatedWithTheDefaultFormat) {
     Editor e;
     EXPECT_EQ(e.edit->property("controlId").toInt(), hl::kRichEditControlId);
     EXPECT_FALSE(e.edit->isReadOnly());
+    // The input method (the soft keyboard on touch devices) is offered to the editable control.
+    EXPECT_TRUE(e.edit->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_TRUE(Editor(true).edit->isReadOnly());
     QTest::keyClicks(e.edit, "typed");
     const auto doc = Read(hl::GetRichText(e.edit));
