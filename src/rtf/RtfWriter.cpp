@@ -1,6 +1,8 @@
 #include "RtfWriter.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace hl {
 
@@ -34,6 +36,7 @@ class Writer {
 public:
     Writer(const RtfDocument& doc, const std::u16string& defaultFace) {
         m_fonts.push_back(defaultFace);
+        m_fontIndex.emplace(defaultFace, 0);
         for (const Paragraph& p : doc.paragraphs)
             for (const TextRun& r : p.runs) {
                 FontIndex(r.format.face);
@@ -103,11 +106,10 @@ private:
     std::size_t FontIndex(const std::u16string& face) {
         if (face.empty())
             return 0;
-        const auto it = std::find(m_fonts.begin(), m_fonts.end(), face);
-        if (it != m_fonts.end())
-            return static_cast<std::size_t>(it - m_fonts.begin());
-        m_fonts.push_back(face);
-        return m_fonts.size() - 1;
+        const auto [it, added] = m_fontIndex.emplace(face, m_fonts.size());
+        if (added)
+            m_fonts.push_back(face);
+        return it->second;
     }
 
     // Index in the colour table; 0 is the automatic colour.
@@ -115,11 +117,10 @@ private:
         if (c == kAutoColour)
             return 0;
         c &= 0xFFFFFFu;
-        const auto it = std::find(m_colours.begin(), m_colours.end(), c);
-        if (it != m_colours.end())
-            return static_cast<std::size_t>(it - m_colours.begin()) + 1;
-        m_colours.push_back(c);
-        return m_colours.size();
+        const auto [it, added] = m_colourIndex.emplace(c, m_colours.size() + 1);
+        if (added)
+            m_colours.push_back(c);
+        return it->second;
     }
 
     // Writes only what changed since the previous run, then the text.
@@ -162,6 +163,9 @@ private:
 
     std::vector<std::u16string> m_fonts;
     std::vector<ColourRef> m_colours;
+    // Look-ups by value, so a document with many fonts or colours is not quadratic to write.
+    std::unordered_map<std::u16string, std::size_t> m_fontIndex;
+    std::unordered_map<ColourRef, std::size_t> m_colourIndex;
     CharFormat m_state;
 };
 
