@@ -1,0 +1,1146 @@
+#include "RtfReader.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "CodePages.h"
+
+namespace hl {
+
+namespace {
+
+// Deeper groups are still counted (so braces stay balanced) but share their parent's state; this
+// keeps the state stack, and so memory, bounded whatever the input nests.
+constexpr std::size_t kMaxDepth = 1024;
+constexpr std::size_t kMaxFontName = 256;
+constexpr std::size_t kMaxFieldInst = 4096;
+constexpr std::size_t kMaxWordLetters = 32;
+constexpr char16_t kLineBreak = 0x2028;
+
+// Printable ASCII that is text as it stands (no backslash or brace).
+constexpr std::array<bool, 128> kPlainAscii = [] {
+    std::array<bool, 128> t{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        t[static_cast<std::size_t>(c)] = c != '\\' && c != '{' && c != '}';
+    return t;
+}();
+
+enum class Dest : std::uint8_t { Text, FontTable, ColourTable, FieldInst };
+
+struct GroupState {
+    Dest dest = Dest::Text;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool hidden = false;
+    ParaAlign align = ParaAlign::Left;
+    int font = -1; // -1: the document's default font
+    int halfPoints = 24;
+    int colour = -1; // colour table index; -1 none
+    int background = -1;
+    int uc = 1;
+    int link = -1;      // index into the links of the hyperlink this text belongs to
+    int fieldLink = -1; // link of the enclosing field, taken by its \fldrslt
+};
+
+enum class Word : std::uint8_t {
+    // destinations
+    FontTable,
+    ColourTable,
+    FieldInst,
+    FieldResult,
+    Field,
+    SkipDest,
+    TextDest,
+    // document
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+    Uc,
+    Unicode,
+    Bin,
+    // character formats
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    StrikeDouble,
+    Font,
+    FontSize,
+    Colour,
+    Background,
+    Plain,
+    Hidden,
+    // font table entries and colour table components
+    Charset,
+    Red,
+    Green,
+    Blue,
+    // paragraphs
+    ParagraphDefault,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    Par,
+    Line,
+    Tab,
+    Cell,
+    Row,
+    // special characters
+    Char,
+};
+
+struct WordInfo {
+    Word word;
+    char16_t ch = 0;
+};
+
+// Control words by name: an open-addressing table with a cheap hash, since a look-up happens for
+// nearly every control word of a document.
+class WordTable {
+public:
+    WordInfo& operator[](std::string_view name) {
+        for (std::size_t i = Hash(name);; i = (i + 1) % kSlots) {
+            if (m_slots[i].name.empty()) {
+                m_slots[i].name = name;
+                return m_slots[i].info;
+            }
+            if (m_slots[i].name == name)
+                return m_slots[i].info;
+        }
+    }
+    const WordInfo* Find(std::string_view name) const {
+        for (std::size_t i = Hash(name);; i = (i + 1) % kSlots) {
+            if (m_slots[i].name.empty())
+                return nullptr;
+            if (m_slots[i].name.size() == name.size() && m_slots[i].name == name)
+                return &m_slots[i].info;
+        }
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024; // well over twice the words it holds
+    static std::size_t Hash(std::string_view name) {
+        std::uint32_t h = 2166136261u;
+        for (char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h % kSlots;
+    }
+    struct Slot {
+        std::string_view name;
+        WordInfo info{Word::Char};
+    };
+    std::vector<Slot> m_slots = std::vector<Slot>(kSlots);
+};
+
+const WordTable& Words() {
+    static const WordTable words = [] {
+        WordTable w;
+        w["fonttbl"] = {Word::FontTable};
+        w["colortbl"] = {Word::ColourTable};
+        w["fldinst"] = {Word::FieldInst};
+        w["fldrslt"] = {Word::FieldResult};
+        w["field"] = {Word::Field};
+        // Groups whose content is not text of the document.
+        for (const char* name : {"stylesheet",
+                                 "info",
+                                 "pict",
+                                 "object",
+                                 "listtable",
+                                 "listoverridetable",
+                                 "header",
+                                 "headerl",
+                                 "headerr",
+                                 "headerf",
+                                 "footer",
+                                 "footerl",
+                                 "footerr",
+                                 "footerf",
+                                 "footnote",
+                                 "annotation",
+                                 "revtbl",
+                                 "rsidtbl",
+                                 "generator",
+                                 "xmlnstbl",
+                                 "themedata",
+                                 "colorschememapping",
+                                 "latentstyles",
+                                 "datastore",
+                                 "mmathPr",
+                                 "pgdsctbl",
+                                 "fontemb",
+                                 "fontfile",
+                                 "filetbl",
+                                 "ftnsep",
+                                 "ftnsepc",
+                                 "ftncn",
+                                 "aftnsep",
+                                 "aftnsepc",
+                                 "aftncn",
+                                 "shp",
+                                 "shpinst",
+                                 "shppict",
+                                 "nonshppict",
+                                 "do",
+                                 "xe",
+                                 "tc",
+                                 "tcn",
+                                 "template",
+                                 "userprops",
+                                 "bkmkstart",
+                                 "bkmkend",
+                                 "pn",
+                                 "pntxta",
+                                 "pntxtb",
+                                 "nesttableprops",
+                                 "nonesttables",
+                                 "panose",
+                                 "falt",
+                                 "docvar",
+                                 "formfield",
+                                 "protusertbl",
+                                 "pgptbl",
+                                 "listpicture",
+                                 "wgrffmtfilter",
+                                 "mhtmltag",
+                                 "htmltag",
+                                 "background",
+                                 "blipuid",
+                                 "picprop",
+                                 "objdata",
+                                 "atnid",
+                                 "atnauthor",
+                                 "atndate",
+                                 "atnref",
+                                 "atrfstart",
+                                 "atrfend",
+                                 "private",
+                                 "passwordhash",
+                                 "fchars",
+                                 "lchars",
+                                 "keycode",
+                                 "buptim",
+                                 "creatim",
+                                 "printim",
+                                 "revtim",
+                                 "title",
+                                 "subject",
+                                 "author",
+                                 "operator",
+                                 "keywords",
+                                 "comment",
+                                 "doccomm",
+                                 "hlinkbase",
+                                 "category",
+                                 "company",
+                                 "manager"})
+            w[name] = {Word::SkipDest};
+        // List numbering text and the text of a fallback result are shown.
+        w["pntext"] = {Word::TextDest};
+        w["listtext"] = {Word::TextDest};
+        // \upr holds an ANSI and a Unicode (\*\ud) version of the same tables; both are read, and
+        // the Unicode one, coming second, wins.
+        w["upr"] = {Word::TextDest};
+        w["ud"] = {Word::TextDest};
+        w["ansi"] = {Word::Ansi};
+        w["mac"] = {Word::Mac};
+        w["pc"] = {Word::Pc};
+        w["pca"] = {Word::Pca};
+        w["ansicpg"] = {Word::AnsiCodePage};
+        w["deff"] = {Word::DefaultFont};
+        w["uc"] = {Word::Uc};
+        w["u"] = {Word::Unicode};
+        w["bin"] = {Word::Bin};
+        w["b"] = {Word::Bold};
+        w["i"] = {Word::Italic};
+        for (const char* name :
+             {"ul", "uld", "uldb", "uldash", "uldashd", "uldashdd", "ulhwave", "ulldash", "ulth", "ulthd",
+              "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
+            w[name] = {Word::Underline};
+        w["ulnone"] = {Word::UnderlineNone};
+        w["strike"] = {Word::Strike};
+        w["striked"] = {Word::StrikeDouble};
+        w["f"] = {Word::Font};
+        w["fs"] = {Word::FontSize};
+        w["cf"] = {Word::Colour};
+        w["cb"] = {Word::Background};
+        w["highlight"] = {Word::Background};
+        w["chcbpat"] = {Word::Background};
+        w["plain"] = {Word::Plain};
+        w["v"] = {Word::Hidden};
+        w["fcharset"] = {Word::Charset};
+        w["red"] = {Word::Red};
+        w["green"] = {Word::Green};
+        w["blue"] = {Word::Blue};
+        w["pard"] = {Word::ParagraphDefault};
+        w["ql"] = {Word::AlignLeft};
+        w["qc"] = {Word::AlignCenter};
+        w["qr"] = {Word::AlignRight};
+        w["qj"] = {Word::AlignJustify};
+        w["qd"] = {Word::AlignJustify};
+        w["par"] = {Word::Par};
+        w["sect"] = {Word::Par};
+        w["page"] = {Word::Par};
+        w["line"] = {Word::Line};
+        w["tab"] = {Word::Tab};
+        w["cell"] = {Word::Cell};
+        w["nestcell"] = {Word::Cell};
+        w["row"] = {Word::Row};
+        w["nestrow"] = {Word::Row};
+        w["lquote"] = {Word::Char, 0x2018};
+        w["rquote"] = {Word::Char, 0x2019};
+        w["ldblquote"] = {Word::Char, 0x201C};
+        w["rdblquote"] = {Word::Char, 0x201D};
+        w["endash"] = {Word::Char, 0x2013};
+        w["emdash"] = {Word::Char, 0x2014};
+        w["bullet"] = {Word::Char, 0x2022};
+        w["enspace"] = {Word::Char, 0x2002};
+        w["emspace"] = {Word::Char, 0x2003};
+        w["qmspace"] = {Word::Char, 0x2005};
+        w["zwj"] = {Word::Char, 0x200D};
+        w["zwnj"] = {Word::Char, 0x200C};
+        w["ltrmark"] = {Word::Char, 0x200E};
+        w["rtlmark"] = {Word::Char, 0x200F};
+        return w;
+    }();
+    return words;
+}
+
+// Builds the visible text only.
+class PlainBuilder {
+public:
+    static constexpr bool kWantsFormat = false;
+
+    explicit PlainBuilder(std::size_t sizeHint) { m_out.reserve(sizeHint / 2); }
+    void Format(const CharFormat&) {}
+    template <class Ch> void Ascii(const Ch* s, std::size_t n) {
+        const std::size_t at = m_out.size();
+        m_out.resize(at + n);
+        std::copy(s, s + n, m_out.begin() + static_cast<std::ptrdiff_t>(at));
+        m_endedWithPar = false;
+    }
+    void Char(char16_t c) {
+        m_out.push_back(c == kLineBreak ? u'\n' : c);
+        m_endedWithPar = false;
+    }
+    void EndParagraph(ParaAlign) {
+        m_out.push_back(u'\n');
+        m_endedWithPar = true;
+    }
+    // The paragraph mark that closes the document opens no new paragraph.
+    void Finish(ParaAlign) {
+        if (m_endedWithPar)
+            m_out.pop_back();
+    }
+    std::u16string Take() { return std::move(m_out); }
+
+private:
+    std::u16string m_out;
+    bool m_endedWithPar = false;
+};
+
+// Builds paragraphs of formatted runs.
+class DocBuilder {
+public:
+    static constexpr bool kWantsFormat = true;
+
+    explicit DocBuilder(std::size_t) {}
+    void Format(const CharFormat& f) {
+        if (f == m_format)
+            return;
+        FlushRun();
+        m_format = f;
+    }
+    template <class Ch> void Ascii(const Ch* s, std::size_t n) {
+        m_buf.append(s, s + n);
+        m_endedWithPar = false;
+    }
+    void Char(char16_t c) {
+        m_buf.push_back(c);
+        m_endedWithPar = false;
+    }
+    void EndParagraph(ParaAlign align) {
+        FlushRun();
+        m_para.align = align;
+        m_doc.paragraphs.push_back(std::move(m_para));
+        m_para = Paragraph{};
+        m_endedWithPar = true;
+    }
+    void Finish(ParaAlign align) {
+        FlushRun();
+        if (!m_endedWithPar) {
+            m_para.align = align;
+            m_doc.paragraphs.push_back(std::move(m_para));
+        }
+    }
+    RtfDocument Take() { return std::move(m_doc); }
+
+private:
+    void FlushRun() {
+        if (m_buf.empty())
+            return;
+        if (!m_para.runs.empty() && m_para.runs.back().format == m_format)
+            m_para.runs.back().text += m_buf;
+        else
+            m_para.runs.push_back(TextRun{m_buf, m_format});
+        m_buf.clear();
+    }
+
+    RtfDocument m_doc;
+    Paragraph m_para;
+    CharFormat m_format;
+    std::u16string m_buf;
+    bool m_endedWithPar = false;
+};
+
+int ClampInt(long long v, int lo, int hi) {
+    return static_cast<int>(std::clamp<long long>(v, lo, hi));
+}
+
+template <class Ch, class Builder> class Parser {
+public:
+    Parser(const Ch* begin, const Ch* end, Builder& builder) : m_p(begin), m_end(end), m_builder(builder) {}
+
+    void Run(RtfReadStatus& status) {
+        // Anything before the first group is not part of the document.
+        while (m_p < m_end && *m_p != Ch('{'))
+            ++m_p;
+        if (m_p == m_end)
+            status.notRtf = true;
+        while (m_p < m_end && !m_done) {
+            if (m_skipDepth > 0) {
+                SkipScan();
+                continue;
+            }
+            const Ch c = *m_p;
+            if (c == Ch('{')) {
+                ++m_p;
+                OpenGroup();
+            } else if (c == Ch('}')) {
+                ++m_p;
+                CloseGroup();
+            } else if (c == Ch('\\')) {
+                ++m_p;
+                Control();
+            } else if (c == Ch('\r') || c == Ch('\n')) {
+                ++m_p;
+            } else {
+                Text();
+            }
+        }
+        if (!m_done && !status.notRtf)
+            status.unbalanced = true;
+        if (m_tooDeep)
+            status.tooDeep = true;
+        m_builder.Finish(m_lastAlign);
+    }
+
+private:
+    GroupState& Top() { return m_stack.back(); }
+
+    void OpenGroup() {
+        m_pendingSkip = 0;
+        if (m_stack.empty()) {
+            m_stack.emplace_back();
+            return;
+        }
+        if (m_stack.size() >= kMaxDepth) {
+            ++m_overflow;
+            m_tooDeep = true;
+            return;
+        }
+        m_stack.push_back(Top());
+        m_starPending = false;
+    }
+
+    void CloseGroup() {
+        m_pendingSkip = 0;
+        m_starPending = false;
+        if (m_overflow > 0) {
+            --m_overflow;
+            return;
+        }
+        const GroupState closed = Top();
+        m_stack.pop_back();
+        if (closed.dest == Dest::FontTable)
+            CommitFont();
+        if (m_stack.empty()) {
+            m_done = true;
+            return;
+        }
+        if (closed.dest == Dest::FieldInst && Top().dest != Dest::FieldInst)
+            Top().fieldLink = FinishFieldInst();
+        m_formatDirty = true;
+    }
+
+    // Scans over a skipped destination: only braces and \bin data matter there.
+    void SkipScan() {
+        while (m_p < m_end) {
+            const Ch c = *m_p++;
+            if (c == Ch('{')) {
+                ++m_skipDepth;
+            } else if (c == Ch('}')) {
+                if (--m_skipDepth == 0) {
+                    CloseGroup();
+                    return;
+                }
+            } else if (c == Ch('\\') && m_p < m_end) {
+                if (IsLetter(*m_p)) {
+                    bool hasParam = false;
+                    int param = 0;
+                    if (ReadWord(hasParam, param) == "bin")
+                        SkipBin(hasParam ? param : 0);
+                } else {
+                    ++m_p;
+                }
+            }
+        }
+    }
+
+    void EnterSkip() {
+        m_skipDepth = 1;
+        m_pendingSkip = 0;
+    }
+
+    static bool IsLetter(Ch c) { return (c >= Ch('a') && c <= Ch('z')) || (c >= Ch('A') && c <= Ch('Z')); }
+    static bool IsDigit(Ch c) { return c >= Ch('0') && c <= Ch('9'); }
+
+    // Reads a control word's letters and parameter and the space that may end it.
+    // A name longer than kMaxWordLetters is kept one letter too long, so it matches no known word.
+    std::string_view ReadWord(bool& hasParam, int& param) {
+        std::size_t length = 0;
+        while (m_p < m_end && IsLetter(*m_p)) {
+            if (length <= kMaxWordLetters)
+                m_word[length++] = static_cast<char>(*m_p);
+            ++m_p;
+        }
+        bool negative = false;
+        if (m_p + 1 < m_end && *m_p == Ch('-') && IsDigit(m_p[1])) {
+            negative = true;
+            ++m_p;
+        }
+        long long value = 0;
+        hasParam = false;
+        while (m_p < m_end && IsDigit(*m_p)) {
+            hasParam = true;
+            if (value < (1LL << 40))
+                value = value * 10 + static_cast<int>(*m_p - Ch('0'));
+            ++m_p;
+        }
+        if (m_p < m_end && *m_p == Ch(' '))
+            ++m_p;
+        if (negative)
+            value = -value;
+        param = ClampInt(value, INT_MIN, INT_MAX);
+        return std::string_view(m_word, length);
+    }
+
+    void SkipBin(int n) {
+        const auto left = static_cast<std::size_t>(m_end - m_p);
+        m_p += std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), left);
+    }
+
+    void Control() {
+        if (m_p >= m_end)
+            return;
+        if (IsLetter(*m_p)) {
+            bool hasParam = false;
+            int param = 0;
+            const std::string_view name = ReadWord(hasParam, param);
+            ControlWord(name, hasParam, param);
+        } else {
+            ControlSymbol(*m_p++);
+        }
+    }
+
+    void ControlSymbol(Ch c) {
+        if (c == Ch('\'')) {
+            int value = 0;
+            int digits = 0;
+            while (digits < 2 && m_p < m_end) {
+                const int d = HexValue(*m_p);
+                if (d < 0)
+                    break;
+                value = value * 16 + d;
+                ++digits;
+                ++m_p;
+            }
+            if (m_pendingSkip > 0) {
+                --m_pendingSkip;
+                return;
+            }
+            if (digits == 2)
+                Byte(static_cast<unsigned>(value));
+            return;
+        }
+        if (m_pendingSkip > 0) {
+            --m_pendingSkip;
+            return;
+        }
+        switch (static_cast<char32_t>(c)) {
+        case '\\':
+        case '{':
+        case '}':
+            Emit(static_cast<char16_t>(c));
+            break;
+        case '~':
+            Emit(0x00A0);
+            break;
+        case '-':
+            Emit(0x00AD);
+            break;
+        case '_':
+            Emit(0x2011);
+            break;
+        case '*':
+            m_starPending = true;
+            break;
+        case '\r':
+        case '\n':
+            Paragraph();
+            break;
+        default:
+            break;
+        }
+    }
+
+    static int HexValue(Ch c) {
+        if (c >= Ch('0') && c <= Ch('9'))
+            return static_cast<int>(c - Ch('0'));
+        if (c >= Ch('a') && c <= Ch('f'))
+            return static_cast<int>(c - Ch('a')) + 10;
+        if (c >= Ch('A') && c <= Ch('F'))
+            return static_cast<int>(c - Ch('A')) + 10;
+        return -1;
+    }
+
+    void ControlWord(std::string_view name, bool hasParam, int param) {
+        if (name == "bin") {
+            // Binary data is never text, and counts as one fallback character after \u.
+            SkipBin(hasParam ? param : 0);
+            if (m_pendingSkip > 0)
+                --m_pendingSkip;
+            return;
+        }
+        if (m_pendingSkip > 0) {
+            --m_pendingSkip;
+            return;
+        }
+        if (m_stack.empty())
+            return;
+        if (name.size() == 1 && name[0] == 'u' && !m_starPending) {
+            // The commonest word in text outside ASCII, taken before the table look-up.
+            if (hasParam) {
+                Emit(static_cast<char16_t>(static_cast<std::uint16_t>(static_cast<unsigned>(param))));
+                m_pendingSkip = Top().uc;
+            }
+            return;
+        }
+        const WordInfo* found = Words().Find(name);
+        const bool star = m_starPending;
+        m_starPending = false;
+        if (!found) {
+            if (star)
+                EnterSkip();
+            return;
+        }
+        const WordInfo info = *found;
+        if (star && info.word != Word::FieldInst && info.word != Word::FontTable &&
+            info.word != Word::ColourTable && info.word != Word::TextDest) {
+            EnterSkip();
+            return;
+        }
+        GroupState& st = Top();
+        const bool on = !hasParam || param != 0;
+        switch (info.word) {
+        case Word::FontTable:
+            st.dest = Dest::FontTable;
+            m_defFont = INT_MIN;
+            m_fontName.clear();
+            break;
+        case Word::ColourTable:
+            st.dest = Dest::ColourTable;
+            m_red = m_green = m_blue = 0;
+            m_anyComponent = false;
+            break;
+        case Word::FieldInst:
+            if (st.dest != Dest::FieldInst)
+                m_fieldInst.clear();
+            st.dest = Dest::FieldInst;
+            break;
+        case Word::FieldResult:
+            st.dest = Dest::Text;
+            if (st.fieldLink >= 0)
+                st.link = st.fieldLink;
+            m_formatDirty = true;
+            break;
+        case Word::Field:
+            st.fieldLink = -1;
+            break;
+        case Word::SkipDest:
+            EnterSkip();
+            break;
+        case Word::TextDest:
+            break;
+        case Word::Ansi:
+            m_codePage = 1252;
+            break;
+        case Word::Mac:
+            m_codePage = 10000;
+            break;
+        case Word::Pc:
+            m_codePage = 437;
+            break;
+        case Word::Pca:
+            m_codePage = 850;
+            break;
+        case Word::AnsiCodePage:
+            if (hasParam)
+                m_codePage = param;
+            break;
+        case Word::DefaultFont:
+            if (hasParam)
+                m_defaultFont = param;
+            m_formatDirty = true;
+            break;
+        case Word::Uc:
+            st.uc = hasParam ? std::clamp(param, 0, 0xFFFF) : 1;
+            break;
+        case Word::Unicode:
+            if (hasParam) {
+                Emit(static_cast<char16_t>(static_cast<std::uint16_t>(static_cast<unsigned>(param))));
+                m_pendingSkip = st.uc;
+            }
+            break;
+        case Word::Bin:
+            break;
+        case Word::Bold:
+            SetFlag(st.bold, on);
+            break;
+        case Word::Italic:
+            SetFlag(st.italic, on);
+            break;
+        case Word::Underline:
+            SetFlag(st.underline, on);
+            break;
+        case Word::UnderlineNone:
+            SetFlag(st.underline, false);
+            break;
+        case Word::Strike:
+            SetFlag(st.strike, on);
+            break;
+        case Word::StrikeDouble:
+            SetFlag(st.strike, on);
+            break;
+        case Word::Hidden:
+            st.hidden = on;
+            break;
+        case Word::Font:
+            if (st.dest == Dest::FontTable) {
+                CommitFont();
+                m_defFont = hasParam ? param : 0;
+                m_defCharset = 0;
+            } else if (hasParam) {
+                st.font = param;
+                m_formatDirty = true;
+            }
+            break;
+        case Word::FontSize:
+            st.halfPoints = hasParam && param > 0 ? std::min(param, 3276) : 24;
+            m_formatDirty = true;
+            break;
+        case Word::Colour:
+            st.colour = hasParam ? param : -1;
+            m_formatDirty = true;
+            break;
+        case Word::Background:
+            st.background = hasParam ? param : -1;
+            m_formatDirty = true;
+            break;
+        case Word::Plain:
+            st.bold = st.italic = st.underline = st.strike = st.hidden = false;
+            st.font = -1;
+            st.halfPoints = 24;
+            st.colour = st.background = -1;
+            m_formatDirty = true;
+            break;
+        case Word::Charset:
+            if (st.dest == Dest::FontTable)
+                m_defCharset = hasParam ? param : 0;
+            break;
+        case Word::Red:
+            m_red = std::clamp(hasParam ? param : 0, 0, 255);
+            m_anyComponent = true;
+            break;
+        case Word::Green:
+            m_green = std::clamp(hasParam ? param : 0, 0, 255);
+            m_anyComponent = true;
+            break;
+        case Word::Blue:
+            m_blue = std::clamp(hasParam ? param : 0, 0, 255);
+            m_anyComponent = true;
+            break;
+        case Word::ParagraphDefault:
+            st.align = ParaAlign::Left;
+            break;
+        case Word::AlignLeft:
+            st.align = ParaAlign::Left;
+            break;
+        case Word::AlignCenter:
+            st.align = ParaAlign::Center;
+            break;
+        case Word::AlignRight:
+            st.align = ParaAlign::Right;
+            break;
+        case Word::AlignJustify:
+            st.align = ParaAlign::Justify;
+            break;
+        case Word::Par:
+            Paragraph();
+            break;
+        case Word::Line:
+            Emit(kLineBreak);
+            break;
+        case Word::Tab:
+            Emit(u'\t');
+            break;
+        case Word::Cell:
+            // The tab goes out only when something follows in the row, so a row ends without one.
+            if (st.dest == Dest::Text) {
+                if (m_pendingCellTab)
+                    Emit(u'\t');
+                m_pendingCellTab = true;
+            }
+            break;
+        case Word::Row:
+            if (st.dest == Dest::Text) {
+                m_pendingCellTab = false;
+                Paragraph();
+            }
+            break;
+        case Word::Char:
+            Emit(info.ch);
+            break;
+        }
+    }
+
+    void SetFlag(bool& flag, bool on) {
+        flag = on;
+        m_formatDirty = true;
+    }
+
+    void Paragraph() {
+        if (m_stack.empty() || Top().dest != Dest::Text)
+            return;
+        if (m_pendingCellTab) {
+            m_pendingCellTab = false;
+            Flush();
+            m_builder.Char(u'\t');
+        }
+        m_lastAlign = Top().align;
+        m_builder.EndParagraph(Top().align);
+    }
+
+    // Text characters up to the next brace, backslash or line end.
+    void Text() {
+        if (m_stack.empty()) {
+            ++m_p;
+            return;
+        }
+        if (m_pendingSkip > 0) {
+            --m_pendingSkip;
+            ++m_p;
+            return;
+        }
+        const GroupState& st = Top();
+        if (st.dest == Dest::Text && !st.hidden) {
+            const Ch* q = m_p;
+            while (q < m_end && static_cast<std::uint32_t>(*q) < 0x80 &&
+                   kPlainAscii[static_cast<std::size_t>(*q)])
+                ++q;
+            if (q != m_p) {
+                Flush();
+                m_builder.Ascii(m_p, static_cast<std::size_t>(q - m_p));
+                m_p = q;
+                return;
+            }
+        }
+        const Ch c = *m_p++;
+        if (c == Ch(';') && st.dest == Dest::FontTable) {
+            CommitFont();
+            return;
+        }
+        if (c == Ch(';') && st.dest == Dest::ColourTable) {
+            m_colours.push_back(m_anyComponent
+                                    ? std::optional<ColourRef>(MakeColour(static_cast<unsigned>(m_red),
+                                                                          static_cast<unsigned>(m_green),
+                                                                          static_cast<unsigned>(m_blue)))
+                                    : std::nullopt);
+            m_red = m_green = m_blue = 0;
+            m_anyComponent = false;
+            return;
+        }
+        const auto value = static_cast<std::uint32_t>(c);
+        if (value == '\t')
+            Emit(u'\t');
+        else if (value < 0x20 || value == 0x7F)
+            return; // stray control characters are not text
+        else if (value < 0x80)
+            Emit(static_cast<char16_t>(value));
+        else if (value <= 0xFF)
+            Byte(value);
+        else
+            Emit(static_cast<char16_t>(value));
+    }
+
+    void Byte(unsigned byte) {
+        if (byte < 0x80) {
+            Emit(static_cast<char16_t>(byte));
+            return;
+        }
+        const int charset = (!m_stack.empty() && Top().dest == Dest::FontTable) ? m_defCharset : -1;
+        Emit(CodeTable(charset)[byte - 0x80]);
+    }
+
+    // The table of the current font's charset, or of the document's code page.
+    const char16_t* CodeTable(int fontTableCharset) {
+        int cp = 0;
+        if (fontTableCharset >= 0) {
+            cp = CodePageOfCharset(fontTableCharset);
+        } else {
+            const int font = Top().font >= 0 ? Top().font : m_defaultFont;
+            const auto it = m_fonts.find(font);
+            if (it != m_fonts.end())
+                cp = it->second.codePage;
+        }
+        if (cp == 0)
+            cp = m_codePage;
+        if (!m_table || cp != m_tableCodePage) {
+            m_table = CodePageTable(cp);
+            if (!m_table)
+                m_table = CodePageTable(1252);
+            m_tableCodePage = cp;
+        }
+        return m_table;
+    }
+
+    void Emit(char16_t c) {
+        if (m_stack.empty())
+            return;
+        GroupState& st = Top();
+        switch (st.dest) {
+        case Dest::Text:
+            if (st.hidden)
+                return;
+            Flush();
+            m_builder.Char(c);
+            break;
+        case Dest::FontTable:
+            if (m_fontName.size() < kMaxFontName)
+                m_fontName.push_back(c);
+            break;
+        case Dest::FieldInst:
+            if (m_fieldInst.size() < kMaxFieldInst)
+                m_fieldInst.push_back(c);
+            break;
+        case Dest::ColourTable:
+            break;
+        }
+    }
+
+    // Hands the builder what must precede the next character: a changed format, a held cell tab.
+    void Flush() {
+        if constexpr (Builder::kWantsFormat) {
+            if (m_formatDirty) {
+                m_builder.Format(Resolve());
+                m_formatDirty = false;
+            }
+        }
+        if (m_pendingCellTab) {
+            m_pendingCellTab = false;
+            m_builder.Char(u'\t');
+        }
+        m_lastAlign = Top().align;
+    }
+
+    CharFormat Resolve() const {
+        const GroupState& st = m_stack.back();
+        CharFormat f;
+        const auto font = m_fonts.find(st.font >= 0 ? st.font : m_defaultFont);
+        if (font != m_fonts.end())
+            f.face = font->second.name;
+        f.halfPoints = st.halfPoints;
+        f.bold = st.bold;
+        f.italic = st.italic;
+        f.underline = st.underline;
+        f.strike = st.strike;
+        f.colour = ColourAt(st.colour);
+        f.background = ColourAt(st.background);
+        if (st.link >= 0)
+            f.link = m_links[static_cast<std::size_t>(st.link)];
+        return f;
+    }
+
+    ColourRef ColourAt(int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= m_colours.size() ||
+            !m_colours[static_cast<std::size_t>(index)])
+            return kAutoColour;
+        return *m_colours[static_cast<std::size_t>(index)];
+    }
+
+    void CommitFont() {
+        if (m_defFont != INT_MIN && !m_fontName.empty()) {
+            Font& font = m_fonts[m_defFont];
+            font.name = m_fontName;
+            font.codePage = CodePageOfCharset(m_defCharset);
+            m_table = nullptr;
+        }
+        m_fontName.clear();
+    }
+
+    // The target of a HYPERLINK field instruction: its first argument, or "#anchor" for \l.
+    int FinishFieldInst() {
+        std::vector<std::u16string> args;
+        std::size_t i = 0;
+        const std::u16string& s = m_fieldInst;
+        while (i < s.size()) {
+            while (i < s.size() && s[i] == u' ')
+                ++i;
+            if (i >= s.size())
+                break;
+            std::u16string arg;
+            if (s[i] == u'"') {
+                ++i;
+                while (i < s.size() && s[i] != u'"')
+                    arg.push_back(s[i++]);
+                ++i;
+            } else {
+                while (i < s.size() && s[i] != u' ')
+                    arg.push_back(s[i++]);
+            }
+            args.push_back(std::move(arg));
+        }
+        m_fieldInst.clear();
+        if (args.empty())
+            return -1;
+        std::u16string kind = args[0];
+        for (auto& ch : kind)
+            if (ch >= u'a' && ch <= u'z')
+                ch = static_cast<char16_t>(ch - u'a' + u'A');
+        if (kind != u"HYPERLINK")
+            return -1;
+        std::u16string url;
+        std::u16string anchor;
+        for (std::size_t k = 1; k < args.size(); ++k) {
+            const std::u16string& a = args[k];
+            if (a == u"\\l" && k + 1 < args.size()) {
+                anchor = args[++k];
+            } else if ((a == u"\\o" || a == u"\\t") && k + 1 < args.size()) {
+                ++k;
+            } else if (!a.empty() && a[0] == u'\\') {
+                continue;
+            } else if (url.empty()) {
+                url = a;
+            }
+        }
+        if (url.empty() && !anchor.empty())
+            url = u"#" + anchor;
+        if (url.empty())
+            return -1;
+        m_links.push_back(std::move(url));
+        return static_cast<int>(m_links.size() - 1);
+    }
+
+    struct Font {
+        std::u16string name;
+        int codePage = 0;
+    };
+
+    const Ch* m_p;
+    const Ch* m_end;
+    char m_word[kMaxWordLetters + 1] = {};
+    Builder& m_builder;
+    std::vector<GroupState> m_stack;
+    std::size_t m_overflow = 0;
+    bool m_tooDeep = false;
+    std::size_t m_skipDepth = 0;
+    int m_pendingSkip = 0;
+    bool m_starPending = false;
+    bool m_done = false;
+    bool m_formatDirty = true;
+    bool m_pendingCellTab = false;
+    ParaAlign m_lastAlign = ParaAlign::Left;
+
+    int m_codePage = 1252;
+    int m_defaultFont = 0;
+    std::unordered_map<int, Font> m_fonts;
+    int m_defFont = INT_MIN;
+    int m_defCharset = 0;
+    std::u16string m_fontName;
+    const char16_t* m_table = nullptr;
+    int m_tableCodePage = -1;
+
+    std::vector<std::optional<ColourRef>> m_colours;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_anyComponent = false;
+
+    std::u16string m_fieldInst;
+    std::vector<std::u16string> m_links;
+};
+
+template <class Builder, class Ch> auto Read(const Ch* data, std::size_t size, RtfReadStatus* status) {
+    RtfReadStatus local;
+    Builder builder(size);
+    Parser<Ch, Builder> parser(data, data + size, builder);
+    parser.Run(local);
+    if (status)
+        *status = local;
+    return builder.Take();
+}
+
+// Bytes are compared as unsigned values, so they are read through unsigned char.
+const unsigned char* Bytes(std::string_view rtf) {
+    return reinterpret_cast<const unsigned char*>(rtf.data());
+}
+
+} // namespace
+
+RtfDocument ReadRtf(std::string_view rtf, RtfReadStatus* status) {
+    return Read<DocBuilder>(Bytes(rtf), rtf.size(), status);
+}
+
+RtfDocument ReadRtf(std::u16string_view rtf, RtfReadStatus* status) {
+    return Read<DocBuilder>(rtf.data(), rtf.size(), status);
+}
+
+std::u16string RtfToPlain(std::string_view rtf, RtfReadStatus* status) {
+    return Read<PlainBuilder>(Bytes(rtf), rtf.size(), status);
+}
+
+std::u16string RtfToPlain(std::u16string_view rtf, RtfReadStatus* status) {
+    return Read<PlainBuilder>(rtf.data(), rtf.size(), status);
+}
+
+std::u16string DocumentToPlain(const RtfDocument& doc) {
+    std::u16string out;
+    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
+        if (i > 0)
+            out.push_back(u'\n');
+        for (const TextRun& run : doc.paragraphs[i].runs)
+            for (char16_t c : run.text)
+                out.push_back(c == kLineBreak ? u'\n' : c);
+    }
+    return out;
+}
+
+} // namespace hl

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "rtf/RtfReader.h"
+#include "rtf/RtfWriter.h"
+
+namespace {
+
+using hl::CharFormat;
+using hl::MakeColour;
+using hl::ParaAlign;
+
+hl::TextRun Run(std::u16string text, void (*change)(CharFormat&) = nullptr) {
+    CharFormat f;
+    f.face = u"Tahoma";
+    f.halfPoints = 20;
+    if (change)
+        change(f);
+    return {std::move(text), f};
+}
+
+// A document with every format the editor offers, special characters and non-ASCII text.
+hl::RtfDocument EveryFormat() {
+    hl::RtfDocument doc;
+    doc.paragraphs.push_back({ParaAlign::Left,
+                              {Run(u"plain "), Run(u"bold", [](CharFormat& f) { f.bold = true; }),
+                               Run(u"italic", [](CharFormat& f) { f.italic = true; }),
+                               Run(u"under", [](CharFormat& f) { f.underline = true; }),
+                               Run(u"strike", [](CharFormat& f) { f.strike = true; }),
+                               Run(u"small", [](CharFormat& f) { f.halfPoints = 16; }),
+                               Run(u"large", [](CharFormat& f) { f.halfPoints = 24; })}});
+    doc.paragraphs.push_back(
+        {ParaAlign::Center,
+         {Run(u"red", [](CharFormat& f) { f.colour = MakeColour(255, 0, 0); }),
+          Run(u"on yellow", [](CharFormat& f) { f.background = MakeColour(255, 255, 0); }),
+          Run(u"courier", [](CharFormat& f) { f.face = u"Courier New"; }),
+          Run(u"Ünïcödé Привет 😀 \\{}\ttab\u2028line")}});
+    doc.paragraphs.push_back({ParaAlign::Right, {}});
+    doc.paragraphs.push_back(
+        {ParaAlign::Justify,
+         {Run(u"see "), Run(u"site", [](CharFormat& f) { f.link = u"https://example.com/a b"; }),
+          Run(u"!",
+              [](CharFormat& f) {
+                  f.link = u"https://example.com/a b";
+                  f.bold = true;
+              }),
+          Run(u" after")}});
+    return doc;
+}
+
+TEST(RtfWriter, WritesStandardHeaderAndAsciiOnly) {
+    const std::string rtf = hl::WriteRtf(EveryFormat());
+    EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Tahoma;}", 0), 0u);
+    EXPECT_NE(rtf.find("{\\colortbl ;"), std::string::npos);
+    EXPECT_NE(rtf.find("\\uc1"), std::string::npos);
+    EXPECT_NE(rtf.find("\\u1055?"), std::string::npos);            // П
+    EXPECT_NE(rtf.find("\\u-10179?\\u-8704?"), std::string::npos); // 😀 as a surrogate pair
+    EXPECT_NE(rtf.find("\\\\\\{\\}\\tab tab\\line line"), std::string::npos);
+    for (char c : rtf)
+        EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << int(c);
+}
+
+TEST(RtfWriter, RoundTripsTextAndFormats) {
+    const hl::RtfDocument doc = EveryFormat();
+    EXPECT_EQ(hl::ReadRtf(hl::WriteRtf(doc)), doc);
+    // The same through a body string.
+    EXPECT_EQ(hl::ReadRtf(std::u16string_view(hl::WriteRtfBody(doc))), doc);
+}
+
+TEST(RtfWriter, EmptyDocumentAndTrailingEmptyParagraphs) {
+    for (std::size_t n : {1u, 2u, 3u}) {
+        hl::RtfDocument doc;
+        doc.paragraphs.assign(n, hl::Paragraph{});
+        EXPECT_EQ(hl::ReadRtf(hl::WriteRtf(doc)), doc) << n;
+    }
+}
+
+} // namespace
