@@ -7,13 +7,13 @@
 #include "app/AppResources.h"
 #include "app/FileAssociation.h"
 #include "app/NotesDoc.h"
-#include "app/PlaceholderView.h"
 #include "app/Prompter.h"
 #include "app/QtSettingsStore.h"
 #include "app/StartUpDlg.h"
 #include "app/Strings.h"
 #include "storage/FileError.h"
 #include "views/Icons.h"
+#include "views/NotesView.h"
 
 namespace hl {
 
@@ -51,7 +51,9 @@ bool CNotesApp::InitInstance(const QStringList& arguments) {
     m_doc = std::make_unique<CNotesDoc>(m_store, *m_prompter);
     CMainFrame::ViewFactory makeView = m_options.makeView;
     if (!makeView)
-        makeView = [](CNotesDoc& doc, QWidget* parent) { return new CPlaceholderView(doc, parent); };
+        makeView = [this](CNotesDoc& doc, QWidget* parent) {
+            return new CNotesView(doc, m_router.get(), parent);
+        };
     m_frame = std::make_unique<CMainFrame>(*m_doc, *m_router, makeView);
     m_doc->SetDialogParent(m_frame.get());
     m_router->SetChain({m_frame->View(), m_doc.get(), m_frame.get(), this});

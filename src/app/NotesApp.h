@@ -24,7 +24,7 @@ public:
         Prompter* prompter = nullptr;
         bool registerFileAssociation = true;
         bool showStartUpChooser = true;
-        CMainFrame::ViewFactory makeView; // the placeholder view when empty
+        CMainFrame::ViewFactory makeView; // the notes tree when empty
     };
 
     CNotesApp();

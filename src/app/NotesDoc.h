@@ -3,12 +3,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <memory>
 
 #include "app/Commands.h"
 #include "model/NotesMgr.h"
-
-class QWidget;
 
 namespace hl {
 

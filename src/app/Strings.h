@@ -90,6 +90,20 @@ enum : int {
     PasswordLabel = 1502,
     RepeatLabel = 1503,
     PasswordMismatch = 1504,
+
+    // Notes tree and note property sheet.
+    NoteCaption = 61214,
+    NewFolderTitle = 61259,
+    NewNoteTitle = 61260,
+    PasswordNotSet = 61261,
+    ConfirmDeleteNote = 61205,
+    ConfirmDeleteFolder = 61206,
+    PageNotes = 1600,
+    PageData = 1601,
+    PageIcons = 1602,
+    PageReminder = 1603,
+    PageFile = 1604,
+    NoteTitleLabel = 1605,
 };
 } // namespace ids
 

@@ -18,12 +18,19 @@ bool TreeLess(const NoteItem& a, const NoteItem& b) {
 }
 
 TreeIndex::TreeIndex(const NotesMgr& db) : m_db(db) {
+    // Sorting pointers keeps the comparisons free of look-ups by Id.
+    std::unordered_map<std::int32_t, std::vector<const NoteItem*>> groups;
+    groups.reserve(db.Items.size() / 4 + 1);
     for (const auto& [id, item] : db.Items)
-        m_children[item.ParentId].push_back(id);
-    for (auto& [parent, ids] : m_children) {
-        std::sort(ids.begin(), ids.end(), [&db](std::int32_t x, std::int32_t y) {
-            return TreeLess(*db.FindItem(x), *db.FindItem(y));
-        });
+        groups[item.ParentId].push_back(&item);
+    m_children.reserve(groups.size());
+    for (auto& [parent, items] : groups) {
+        std::sort(items.begin(), items.end(),
+                  [](const NoteItem* x, const NoteItem* y) { return TreeLess(*x, *y); });
+        std::vector<std::int32_t>& ids = m_children[parent];
+        ids.reserve(items.size());
+        for (const NoteItem* item : items)
+            ids.push_back(item->Id);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
+#include "app/PlaceholderView.h"
 #include "app/StartUpDlg.h"
 #include "app/ViewBase.h"
 
@@ -172,6 +173,7 @@ public:
 };
 
 TEST_F(AppFixture, WithThePlaceholderViewTheItemCommandsAreGreyed) {
+    m_makeView = [](CNotesDoc& doc, QWidget* parent) { return new CPlaceholderView(doc, parent); };
     Start();
     CommandRouter& router = m_app->Router();
     for (CommandId id : {CommandId::Cut, CommandId::Copy, CommandId::Paste, CommandId::OpenItem,

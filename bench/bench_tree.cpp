@@ -1,0 +1,111 @@
+// hushledger-bench tree: rebuilds the notes tree model for generated databases of 10000 and
+// 100000 items (one folder per ten notes, nested at random), once with the children grouped by
+// parent in one pass and once with one scan of all items per folder, and prints both times and
+// their ratio.
+#ifdef HL_BENCH_GUI
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Bench.h"
+#include "model/NotesMgr.h"
+#include "model/TreeOrder.h"
+#include "views/NotesTreeModel.h"
+
+namespace {
+
+constexpr const char16_t* kWords[] = {u"Bank",  u"account",   u"café",   u"PIN",    u"login",  u"Zürich",
+                                      u"mail",  u"web",       u"card",   u"alarm",  u"garage", u"ёлка",
+                                      u"Train", u"insurance", u"doctor", u"router", u"wifi",   u"Tax"};
+
+void Generate(hl::NotesMgr& db, int items, unsigned seed) {
+    db.NewDatabase();
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> word(0, static_cast<int>(std::size(kWords)) - 1);
+    std::vector<std::int32_t> folders{hl::kRootId};
+    const SYSTEMTIME now = hl::LocalNow();
+    for (int i = 1; i < items; ++i) {
+        const bool folder = i % 11 == 0;
+        std::uniform_int_distribution<std::size_t> pick(0, folders.size() - 1);
+        std::u16string title = kWords[word(rng)];
+        title += u' ';
+        title += kWords[word(rng)];
+        title += u' ';
+        const std::string number = std::to_string(rng() % 1000);
+        title.append(number.begin(), number.end());
+        const std::int32_t id = db.AddItem(folders[pick(rng)], folder ? 1 : 16, folder, title, u"", u"", now);
+        if (folder)
+            folders.push_back(id);
+    }
+}
+
+// The straightforward way: every folder scans all items for its children.
+struct NaiveChildren {
+    const hl::NotesMgr& db;
+    std::vector<const hl::NoteItem*> found;
+    std::vector<std::int32_t> ids;
+
+    const std::vector<std::int32_t>& operator()(std::int32_t parentId) {
+        found.clear();
+        for (const auto& [id, item] : db.Items)
+            if (item.ParentId == parentId)
+                found.push_back(&item);
+        std::sort(found.begin(), found.end(),
+                  [](const hl::NoteItem* a, const hl::NoteItem* b) { return hl::TreeLess(*a, *b); });
+        ids.clear();
+        for (const hl::NoteItem* item : found)
+            ids.push_back(item->Id);
+        return ids;
+    }
+};
+
+// Depth-first Ids of the model, to check that both ways build the same tree.
+std::vector<std::int32_t> Walk(const hl::CNotesTreeModel& model) {
+    std::vector<std::int32_t> out;
+    std::vector<QModelIndex> stack{QModelIndex()};
+    while (!stack.empty()) {
+        const QModelIndex parent = stack.back();
+        stack.pop_back();
+        if (parent.isValid())
+            out.push_back(model.IdAt(parent));
+        for (int row = model.rowCount(parent) - 1; row >= 0; --row)
+            stack.push_back(model.index(row, 0, parent));
+    }
+    return out;
+}
+
+bool Measure(int items, const char* tag) {
+    hl::NotesMgr db;
+    Generate(db, items, 20261213u + static_cast<unsigned>(items));
+    hl::CNotesTreeModel ours(db);
+    hl::CNotesTreeModel naive(db);
+    const double oursSeconds = bench::BestOf(5, [&] { ours.Rebuild(); });
+    const double naiveSeconds = bench::BestOf(1, [&] {
+        NaiveChildren children{db, {}, {}};
+        naive.RebuildFrom(std::ref(children));
+    });
+    if (Walk(ours) != Walk(naive) || ours.Size() != db.Items.size()) {
+        std::fprintf(stderr, "tree: the two rebuilds differ for %d items\n", items);
+        return false;
+    }
+    const std::string prefix = "tree_rebuild_";
+    bench::Print((prefix + "seconds_" + tag).c_str(), oursSeconds);
+    bench::Print((prefix + "naive_seconds_" + tag).c_str(), naiveSeconds);
+    bench::Print((prefix + "ratio_vs_naive_" + tag).c_str(), naiveSeconds / oursSeconds);
+    return true;
+}
+
+int Run(const std::vector<std::string>&) {
+    if (!Measure(10000, "10k") || !Measure(100000, "100k"))
+        return 1;
+    return 0;
+}
+
+const bench::Register kRegister("tree", Run);
+
+} // namespace
+
+#endif

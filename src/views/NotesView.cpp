@@ -1,0 +1,373 @@
+#include "views/NotesView.h"
+
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QGestureEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTapAndHoldGesture>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "app/NotesDoc.h"
+#include "app/Prompter.h"
+#include "app/Strings.h"
+#include "editing/NotePropSheet.h"
+#include "model/NotesMgr.h"
+#include "views/NotesTreeModel.h"
+#include "views/RichEdit.h"
+
+// The resources live in a static library, whose registration the linker would drop unless
+// something refers to it.
+static void InitNoteResources() {
+    Q_INIT_RESOURCE(notes);
+}
+
+namespace hl {
+
+namespace {
+
+// The context menus by item kind; an empty entry is a separator.
+using MenuTable = std::initializer_list<std::optional<CommandId>>;
+const MenuTable kNoteMenu = {
+    CommandId::OpenItem, std::nullopt,      CommandId::Cut, CommandId::Copy,
+    std::nullopt,        CommandId::Delete, std::nullopt,   CommandId::DatabaseProperties};
+const MenuTable kFolderMenu = {CommandId::OpenItem, std::nullopt,         CommandId::Paste,
+                               std::nullopt,        CommandId::NewFolder, CommandId::NewNote,
+                               CommandId::Delete,   std::nullopt,         CommandId::DatabaseProperties};
+const MenuTable kDatabaseMenu = {CommandId::OpenItem,
+                                 std::nullopt,
+                                 CommandId::Paste,
+                                 std::nullopt,
+                                 CommandId::NewNote,
+                                 std::nullopt,
+                                 CommandId::DatabaseProperties};
+
+constexpr int kNoSelection = -2;
+
+} // namespace
+
+QString NewNoteText() {
+    InitNoteResources();
+    QFile file(QStringLiteral(":/notes/255.rtf"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The resource is bytes of the Western code page.
+    return QString::fromLatin1(file.readAll());
+}
+
+CNotesView::CNotesView(CNotesDoc& doc, CommandRouter* router, QWidget* parent)
+    : CViewBase(doc, parent), m_router(router), m_tree(new QTreeView(this)),
+      m_model(new CNotesTreeModel(doc.Mgr(), this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tree);
+    setFocusProxy(m_tree);
+
+    m_tree->setModel(m_model);
+    m_tree->setHeaderHidden(true);
+    m_tree->setRootIsDecorated(true);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setIconSize(QSize(16, 16));
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setDragDropMode(QAbstractItemView::NoDragDrop);
+    m_tree->setDragEnabled(false);
+    // A double tap opens the item; it does not also fold it behind the sheet.
+    m_tree->setExpandsOnDoubleClick(false);
+    m_tree->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_tree->installEventFilter(this);
+    m_tree->viewport()->installEventFilter(this);
+    m_tree->viewport()->grabGesture(Qt::TapAndHoldGesture);
+
+    connect(m_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Dispatch(CommandId::OpenItem);
+    });
+    connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CViewBase::SelectionChanged);
+
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(kRefreshDelayMs);
+    connect(&m_refresh, &QTimer::timeout, this, &CNotesView::RebuildTree);
+    OnUpdate();
+}
+
+void CNotesView::OnUpdate() {
+    if (!m_initialised) {
+        m_initialised = true;
+        // The shared hidden control that turns bodies into plain text lives with the tree.
+        CreatePlainTextHelper(m_tree);
+    }
+    // Starting it again restarts the delay, so a burst of updates rebuilds once.
+    m_refresh.start();
+}
+
+void CNotesView::RebuildTree() {
+    m_refresh.stop();
+    m_model->Rebuild();
+    const QModelIndex first = m_model->index(0, 0);
+    if (first.isValid())
+        m_tree->expand(first);
+    m_tree->selectionModel()->clear();
+    Q_EMIT SelectionChanged();
+}
+
+std::int32_t CNotesView::SelectedId() const {
+    const QModelIndexList rows = m_tree->selectionModel()->selectedRows();
+    return rows.isEmpty() ? kNoSelection : m_model->IdAt(rows.constFirst());
+}
+
+void CNotesView::SelectItem(std::int32_t id) {
+    const QModelIndex index = m_model->IndexOf(id);
+    if (!index.isValid())
+        return;
+    m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    m_tree->scrollTo(index);
+}
+
+CNotesView::Kind CNotesView::SelectedKind() const {
+    const NoteItem* item = Doc().Mgr().FindItem(SelectedId());
+    if (!item)
+        return Kind::None;
+    if (IsDatabaseItem(*item))
+        return Kind::Database;
+    return item->IsFolder != 0 ? Kind::Folder : Kind::Note;
+}
+
+bool CNotesView::HandlesCommand(CommandId id) const {
+    switch (id) {
+    case CommandId::OpenItem:
+    case CommandId::NewFolder:
+    case CommandId::NewNote:
+    case CommandId::Cut:
+    case CommandId::Copy:
+    case CommandId::Paste:
+    case CommandId::Delete:
+    case CommandId::VisitWebSite:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CNotesView::CommandEnabled(CommandId id) const {
+    const Kind kind = SelectedKind();
+    switch (id) {
+    case CommandId::Cut:
+    case CommandId::Copy:
+        return kind == Kind::Note;
+    case CommandId::Paste:
+        return (kind == Kind::Folder || kind == Kind::Database) && Doc().Clipboard() != nullptr;
+    case CommandId::OpenItem:
+        return kind != Kind::None;
+    case CommandId::Delete:
+        return kind != Kind::Database;
+    default:
+        return true;
+    }
+}
+
+void CNotesView::RunCommand(CommandId id) {
+    switch (id) {
+    case CommandId::OpenItem:
+        OnOpen();
+        break;
+    case CommandId::NewFolder:
+        OnNewItem(true);
+        break;
+    case CommandId::NewNote:
+        OnNewItem(false);
+        break;
+    case CommandId::Cut:
+        OnCut();
+        break;
+    case CommandId::Copy:
+        OnCopy();
+        break;
+    case CommandId::Paste:
+        OnPaste();
+        break;
+    case CommandId::Delete:
+        OnDelete();
+        break;
+    case CommandId::VisitWebSite:
+        OpenWebSite();
+        break;
+    default:
+        break;
+    }
+}
+
+void CNotesView::Dispatch(CommandId id) {
+    if (m_router) {
+        m_router->Execute(id);
+    } else if (HandlesCommand(id)) {
+        RunCommand(id);
+    } else if (Doc().HandlesCommand(id)) {
+        Doc().RunCommand(id);
+    }
+}
+
+bool CNotesView::RunSheet(NoteItem& item, bool folder) {
+    CNotePropSheet sheet(Doc().Mgr(), item, folder, Doc().Prompts(), this);
+    return Doc().Prompts().Exec(sheet) == QDialog::Accepted;
+}
+
+void CNotesView::OnOpen() {
+    const std::int32_t id = SelectedId();
+    NotesMgr& mgr = Doc().Mgr();
+    const NoteItem* stored = mgr.FindItem(id);
+    if (!stored)
+        return;
+    if (IsDatabaseItem(*stored)) {
+        Dispatch(CommandId::DatabasePropertiesFromOpen);
+        return;
+    }
+    NoteItem copy = *stored;
+    if (!RunSheet(copy, copy.IsFolder != 0))
+        return;
+    NoteItem* target = mgr.FindItem(id);
+    if (!target)
+        return;
+    // A changed reminder fires anew; the item keeps its place until the next rebuild.
+    WriteBackItem(*target, copy);
+    m_model->Relabel(id);
+    Doc().SetModified(true);
+}
+
+void CNotesView::OnNewItem(bool folder) {
+    NoteItem fresh;
+    fresh.Title = ToU16(Str(folder ? ids::NewFolderTitle : ids::NewNoteTitle));
+    if (!folder)
+        fresh.Text = ToU16(NewNoteText());
+    if (!RunSheet(fresh, folder))
+        return;
+    NotesMgr& mgr = Doc().Mgr();
+    const NoteItem* selected = mgr.FindItem(SelectedId());
+    if (!selected)
+        return;
+    const std::int32_t target = selected->IsFolder != 0 ? selected->Id : selected->ParentId;
+    const std::int32_t id = mgr.AddItem(target, fresh.Icon, folder, {}, {}, {}, fresh.LastEdited);
+    mgr.FindItem(id)->ContentCopyFrom(fresh);
+    m_model->AppendChild(target, id);
+    m_tree->expand(m_model->IndexOf(target));
+    SelectItem(id);
+    Doc().SetModified(true);
+}
+
+void CNotesView::OnCopy() {
+    if (SelectedKind() != Kind::Note)
+        return;
+    Doc().SetClipboard(Doc().Mgr().FindItem(SelectedId()));
+}
+
+void CNotesView::OnCut() {
+    if (SelectedKind() != Kind::Note)
+        return;
+    const std::int32_t id = SelectedId();
+    Doc().SetClipboard(Doc().Mgr().FindItem(id));
+    m_model->RemoveRow(id);
+    Doc().Mgr().RemoveItem(id);
+    Doc().SetModified(true);
+}
+
+void CNotesView::OnPaste() {
+    const Kind kind = SelectedKind();
+    const NoteItem* clip = Doc().Clipboard();
+    if ((kind != Kind::Folder && kind != Kind::Database) || !clip)
+        return;
+    NotesMgr& mgr = Doc().Mgr();
+    const std::int32_t target = SelectedId();
+    const std::int32_t id = mgr.AddItem(target, clip->Icon, false, {}, {}, {}, clip->LastEdited);
+    // Each paste is an independent copy: a new Id and its own attachment bytes.
+    mgr.FindItem(id)->ContentCopyFrom(*clip);
+    m_model->AppendChild(target, id);
+    m_tree->expand(m_model->IndexOf(target));
+    SelectItem(id);
+    Doc().SetModified(true);
+}
+
+void CNotesView::OnDelete() {
+    const Kind kind = SelectedKind();
+    if (kind == Kind::None || kind == Kind::Database)
+        return;
+    const std::int32_t id = SelectedId();
+    const QString question = Str(kind == Kind::Note ? ids::ConfirmDeleteNote : ids::ConfirmDeleteFolder);
+    if (Doc().Prompts().Message(this, question, MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
+        return;
+    m_model->RemoveRow(id);
+    Doc().Mgr().RemoveItemTree(id);
+    Doc().SetModified(true);
+}
+
+void CNotesView::ContextMenuAt(QPoint viewportPos, QPoint globalPos) {
+    const QModelIndex index = m_tree->indexAt(viewportPos);
+    if (!index.isValid())
+        return;
+    SelectItem(m_model->IdAt(index));
+    const Kind kind = SelectedKind();
+    if (kind == Kind::None)
+        return;
+    const MenuTable& table = kind == Kind::Database ? kDatabaseMenu
+                             : kind == Kind::Folder ? kFolderMenu
+                                                    : kNoteMenu;
+    QMenu menu(this);
+    for (const std::optional<CommandId>& id : table) {
+        if (!id) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(CommandText(*id));
+        action->setData(static_cast<int>(*id));
+        // Only Paste is greyed here, and only for an empty clipboard.
+        if (*id == CommandId::Paste)
+            action->setEnabled(Doc().Clipboard() != nullptr);
+    }
+    QAction* chosen = Doc().Prompts().ExecMenu(menu, globalPos);
+    if (chosen && chosen->isEnabled() && chosen->data().isValid())
+        Dispatch(static_cast<CommandId>(chosen->data().toInt()));
+}
+
+bool CNotesView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                Dispatch(CommandId::OpenItem);
+                return true;
+            case Qt::Key_Delete:
+                Dispatch(CommandId::Delete);
+                return true;
+            default:
+                break;
+            }
+        }
+    } else if (watched == m_tree->viewport()) {
+        if (event->type() == QEvent::ContextMenu) {
+            auto* menu = static_cast<QContextMenuEvent*>(event);
+            ContextMenuAt(menu->pos(), menu->globalPos());
+            return true;
+        }
+        if (event->type() == QEvent::Gesture) {
+            auto* gestures = static_cast<QGestureEvent*>(event);
+            if (auto* hold = static_cast<QTapAndHoldGesture*>(gestures->gesture(Qt::TapAndHoldGesture))) {
+                if (hold->state() == Qt::GestureFinished) {
+                    const QPoint global = hold->position().toPoint();
+                    ContextMenuAt(m_tree->viewport()->mapFromGlobal(global), global);
+                }
+                gestures->accept(hold);
+                return true;
+            }
+        }
+    }
+    return CViewBase::eventFilter(watched, event);
+}
+
+} // namespace hl

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QTimer>
+#include <cstdint>
+
+#include "app/ViewBase.h"
+
+class QTreeView;
+
+namespace hl {
+
+class CNotesTreeModel;
+class CommandRouter;
+struct NoteItem;
+
+// The time from a change of the whole database to the rebuild of the tree.
+inline constexpr int kRefreshDelayMs = 300;
+
+// The tree of folders and notes under the database item, and the item commands: Open, New
+// Folder, New Note, Cut, Copy, Paste and Delete. Each command changes the database and patches
+// the tree; a change of the whole database rebuilds the tree, sorted, once the refresh timer runs
+// out.
+class CNotesView : public CViewBase {
+    Q_OBJECT
+public:
+    // Commands the view does not handle itself (Database Properties from a context menu) go
+    // through the router, or straight to the document without one.
+    CNotesView(CNotesDoc& doc, CommandRouter* router, QWidget* parent = nullptr);
+
+    void OnUpdate() override;
+    bool HandlesCommand(CommandId id) const override;
+    bool CommandEnabled(CommandId id) const override;
+    void RunCommand(CommandId id) override;
+
+    QTreeView* Tree() const { return m_tree; }
+    CNotesTreeModel* Model() const { return m_model; }
+    const QTimer& RefreshTimer() const { return m_refresh; }
+
+    // Clears and refills the tree: only the database item is expanded, nothing is selected.
+    void RebuildTree();
+    // The Id of the selected item, or -2 when nothing is selected.
+    std::int32_t SelectedId() const;
+    void SelectItem(std::int32_t id);
+    // The context menu of the item at a point of the tree's viewport, as a tap-and-hold or a
+    // right click asks for it; nothing when no item is there.
+    void ContextMenuAt(QPoint viewportPos, QPoint globalPos);
+
+    void OnOpen();
+    void OnNewItem(bool folder);
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    void OnDelete();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Kind { None, Database, Folder, Note };
+    Kind SelectedKind() const;
+    // Runs a command as if it came from a menu of this window.
+    void Dispatch(CommandId id);
+    // Shows the property sheet on a working item; true after OK.
+    bool RunSheet(NoteItem& item, bool folder);
+
+    CommandRouter* m_router;
+    QTreeView* m_tree;
+    CNotesTreeModel* m_model;
+    QTimer m_refresh;
+    bool m_initialised = false;
+};
+
+// The body of a new note: the rich text of resource 255.
+QString NewNoteText();
+
+} // namespace hl

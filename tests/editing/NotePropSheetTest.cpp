@@ -1,0 +1,228 @@
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "../app/ScriptedPrompter.h"
+#include "app/DisplayFormats.h"
+#include "app/NotesDoc.h"
+#include "app/SoftKeyBar.h"
+#include "editing/NotePropNotes.h"
+#include "editing/NotePropSheet.h"
+#include "model/NotesMgr.h"
+#include "views/Icons.h"
+#include "views/RichEdit.h"
+#include "views/StaticEx.h"
+
+// Takes the addresses the editor hands to the desktop instead of starting a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void Open(const QUrl& url) { urls.append(url); }
+};
+
+namespace {
+
+using hl::CNotePropSheet;
+using hl::NoteItem;
+using hl::NotePage;
+
+// A page that records the protocol calls it receives.
+class ProbePage : public hl::CNotePropPage {
+public:
+    explicit ProbePage(NoteItem& item) : CNotePropPage(item, false, QStringLiteral("Probe"), QIcon()) {}
+    bool OnSetActive() override {
+        ++activations;
+        titleSeen = Item().Title;
+        return true;
+    }
+    bool OnKillActive() override {
+        ++deactivations;
+        return true;
+    }
+    int inits = 0, activations = 0, deactivations = 0;
+    std::u16string titleSeen;
+
+protected:
+    void OnInitDialog() override { ++inits; }
+};
+
+SYSTEMTIME At(int year, int month, int day, int hour, int minute) {
+    SYSTEMTIME t{};
+    t.wYear = static_cast<std::uint16_t>(year);
+    t.wMonth = static_cast<std::uint16_t>(month);
+    t.wDay = static_cast<std::uint16_t>(day);
+    t.wHour = static_cast<std::uint16_t>(hour);
+    t.wMinute = static_cast<std::uint16_t>(minute);
+    return t;
+}
+
+QStringList TabTexts(const CNotePropSheet& sheet) {
+    QStringList texts;
+    for (int i = 0; i < sheet.Tabs()->count(); ++i)
+        texts << sheet.Tabs()->tabText(i);
+    return texts;
+}
+
+class NotePropSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.NewDatabase();
+        item.IsFolder = 0;
+        item.Icon = 20;
+        item.Title = u"Visa";
+        item.Text = u"plain body";
+        item.LastEdited = At(2024, 3, 14, 14, 5);
+        item.Fields[0] = u"4111";
+    }
+    void TearDown() override { prompter.ExpectDone(); }
+
+    hl::NotesMgr db;
+    NoteItem item;
+    hl::test::ScriptedPrompter prompter;
+};
+
+TEST_F(NotePropSheetTest, EachSheetOffersItsPagesInTabOrderWithTheNotesPageFirst) {
+    EXPECT_EQ(hl::SheetPages(true), (std::vector<NotePage>{NotePage::Notes, NotePage::Icons}));
+    EXPECT_EQ(hl::SheetPages(false), (std::vector<NotePage>{NotePage::Notes, NotePage::Data, NotePage::Icons,
+                                                            NotePage::Reminder, NotePage::File}));
+    for (bool folder : {true, false}) {
+        NoteItem fresh; // starts as a folder with the default icon
+        CNotePropSheet sheet(db, fresh, folder, prompter);
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Note"));
+        EXPECT_EQ(fresh.IsFolder, folder ? 1 : 0);
+        // Only pages that exist are shown; none is an empty placeholder.
+        EXPECT_EQ(TabTexts(sheet), QStringList{"Notes"});
+        EXPECT_FALSE(sheet.Tabs()->tabIcon(0).isNull());
+        EXPECT_EQ(fresh.Icon, -1);
+        sheet.show();
+        EXPECT_EQ(sheet.ActiveIndex(), 0);
+        EXPECT_EQ(fresh.Icon, folder ? 1 : 16);
+        const QIcon expected = folder ? hl::FolderIcon(1) : hl::NoteIcon(16);
+        EXPECT_EQ(sheet.NotesPage()->IconPicture()->GetIcon().toImage(),
+                  expected.pixmap(QSize(32, 32), sheet.devicePixelRatioF()).toImage());
+        sheet.reject();
+    }
+}
+
+TEST_F(NotePropSheetTest, OkAtOnceStampsTheTimeAndStoresTheBodyAsRichText) {
+    CNotePropSheet sheet(db, item, false, prompter);
+    sheet.show();
+    hl::CNotePropNotes& page = *sheet.NotesPage();
+    EXPECT_EQ(page.TimeLabel()->text(), hl::FormatSystemTime(At(2024, 3, 14, 14, 5)));
+    EXPECT_TRUE(page.TimeLabel()->text().startsWith(QStringLiteral("02:05")))
+        << page.TimeLabel()->text().toStdString();
+    EXPECT_EQ(page.TitleEdit()->text(), QStringLiteral("Visa"));
+    EXPECT_EQ(page.BodyEdit()->toPlainText(), QStringLiteral("plain body"));
+
+    const SYSTEMTIME before = hl::LocalNow();
+    sheet.SoftKeys()->Left()->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_FALSE(hl::TimeBefore(item.LastEdited, before));
+    EXPECT_TRUE(hl::IsRtfText(hl::FromU16(item.Text)));
+    EXPECT_EQ(hl::RichToPlain(hl::FromU16(item.Text)).trimmed(), QStringLiteral("plain body"));
+    EXPECT_EQ(item.Title, u"Visa");
+    EXPECT_EQ(item.Fields[0], u"4111");
+    EXPECT_EQ(item.Icon, 20);
+}
+
+TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheetOnItsPage) {
+    CNotePropSheet sheet(db, item, false, prompter);
+    auto* probe = new ProbePage(item);
+    sheet.AddPage(probe);
+    sheet.show();
+    hl::CNotePropNotes& notes = *sheet.NotesPage();
+    EXPECT_EQ(probe->inits, 0); // made when first shown
+
+    // A typed title reaches the next page through the working item and survives the way back.
+    notes.TitleEdit()->clear();
+    QTest::keyClicks(notes.TitleEdit(), QStringLiteral("Typed"));
+    sheet.Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(sheet.ActiveIndex(), 1);
+    EXPECT_EQ(probe->inits, 1);
+    EXPECT_EQ(probe->titleSeen, u"Typed");
+    sheet.Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(notes.TitleEdit()->text(), QStringLiteral("Typed"));
+    EXPECT_EQ(probe->deactivations, 1);
+
+    // The page reloads from the item each time it shows.
+    sheet.Tabs()->setCurrentIndex(1);
+    item.Title = u"Changed meanwhile";
+    sheet.Tabs()->setCurrentIndex(0);
+    EXPECT_EQ(notes.TitleEdit()->text(), QStringLiteral("Changed meanwhile"));
+    EXPECT_EQ(probe->inits, 1);
+    EXPECT_EQ(probe->activations, 2);
+
+    // An empty title: the warning, and the tab does not change.
+    notes.TitleEdit()->clear();
+    sheet.Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("The title cannot be empty."));
+    EXPECT_EQ(prompter.messages[0].icon, hl::MsgIcon::Exclamation);
+    EXPECT_EQ(sheet.ActiveIndex(), 0);
+    EXPECT_EQ(sheet.Tabs()->currentIndex(), 0);
+    EXPECT_EQ(probe->activations, 2);
+
+    // OK refuses the same way and the sheet stays open; Cancel asks no page.
+    sheet.SoftKeys()->Left()->click();
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_TRUE(item.Title.empty()); // what the page wrote stays in the working item
+    sheet.SoftKeys()->Right()->click();
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(sheet.result(), QDialog::Rejected);
+    EXPECT_EQ(prompter.messages.size(), 2u);
+    EXPECT_EQ(probe->deactivations, 2);
+}
+
+TEST_F(NotePropSheetTest, TheNotesPageStretchesItsControlsToTheMargins) {
+    CNotePropSheet sheet(db, item, false, prompter);
+    sheet.show();
+    hl::CNotePropNotes& page = *sheet.NotesPage();
+    for (QSize size : {QSize(240, 320), QSize(640, 480)}) {
+        sheet.resize(size);
+        QApplication::processEvents();
+        const int right = page.width() - 5;
+        EXPECT_EQ(page.TitleEdit()->geometry().right() + 1, right);
+        EXPECT_EQ(page.TimeLabel()->geometry().right() + 1, right);
+        EXPECT_EQ(page.TimeLabel()->y(), page.IconPicture()->y());
+        const QRect body = page.BodyEdit()->geometry();
+        EXPECT_EQ(body.left(), 5);
+        EXPECT_EQ(body.right() + 1, right);
+        EXPECT_EQ(body.top(), page.TitleEdit()->geometry().bottom() + 1 + 3);
+        EXPECT_EQ(body.bottom() + 1, page.height() - 5);
+        EXPECT_GE(page.IconPicture()->width(), 32);
+    }
+}
+
+TEST_F(NotePropSheetTest, ATapOnALinkInTheBodyOpensIt) {
+    item.Text = u"See http://www.hushledger.example/ for more";
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
+    CNotePropSheet sheet(db, item, false, prompter);
+    sheet.resize(320, 320);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QTextEdit* body = sheet.NotesPage()->BodyEdit();
+    QTextCursor cursor(body->document());
+    cursor.setPosition(8);
+    const QPoint at = body->cursorRect(cursor).center();
+    QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, at);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("http://www.hushledger.example/")));
+    sheet.reject();
+}
+
+} // namespace
+
+#include "NotePropSheetTest.moc"
