@@ -334,6 +334,15 @@ void CNotesView::ContextMenuAt(QPoint viewportPos, QPoint globalPos) {
 }
 
 bool CNotesView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_tree && event->type() == QEvent::ContextMenu) {
+        // The menu key: the menu of the selected item, over its row.
+        const QModelIndex index = m_model->IndexOf(SelectedId());
+        if (index.isValid()) {
+            const QPoint at = m_tree->visualRect(index).center();
+            ContextMenuAt(at, m_tree->viewport()->mapToGlobal(at));
+        }
+        return true;
+    }
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {

@@ -2,12 +2,16 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
 #include "app/PlaceholderView.h"
 #include "app/StartUpDlg.h"
 #include "app/ViewBase.h"
+#include "editing/NotePropSheet.h"
+#include "views/NotesTreeModel.h"
+#include "views/NotesView.h"
 
 namespace hl::test {
 namespace {
@@ -226,6 +230,43 @@ TEST_F(AppFixture, EnablingRulesFollowTheSelectionAndRunWhenAMenuOpens) {
     Q_EMIT m_app->Frame()->Popup("Tools")->aboutToShow();
     EXPECT_TRUE(find->isVisible());
     EXPECT_TRUE(find->isEnabled());
+}
+
+TEST_F(AppFixture, TheNotesTreeIsTheMainViewAndItsCommandsGoThroughTheRouter) {
+    Start();
+    auto* view = dynamic_cast<CNotesView*>(m_app->Frame()->View());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->RefreshTimer().isActive());
+    view->RebuildTree();
+    EXPECT_EQ(view->Model()->index(0, 0).data().toString(),
+              QStringLiteral("Untitled (the password is not set)"));
+    QAction* del = m_app->Router().Action(CommandId::Delete);
+    QAction* paste = m_app->Router().Action(CommandId::Paste);
+    QAction* copy = m_app->Router().Action(CommandId::Copy);
+
+    view->SelectItem(kRootId);
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_FALSE(paste->isEnabled());
+
+    // New Note from the menu bar marks the window modified and selects the note.
+    m_prompter.dialogs.push_back(
+        [](QDialog& dialog) { dynamic_cast<CNotePropSheet&>(dialog).SoftKeys()->Left()->click(); });
+    EXPECT_TRUE(Run(CommandId::NewNote));
+    EXPECT_TRUE(m_app->Frame()->isWindowModified());
+    const std::int32_t note = view->SelectedId();
+    EXPECT_NE(Doc().Mgr().FindItem(note), nullptr);
+    EXPECT_TRUE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_FALSE(paste->isEnabled()); // a note is selected
+    view->SelectItem(kRootId);
+    EXPECT_TRUE(paste->isEnabled());
+
+    // Database Properties from a context menu reaches the document.
+    m_prompter.menuChoices.push_back(6);
+    m_prompter.dialogs.push_back(CancelDialog());
+    view->ContextMenuAt(view->Tree()->visualRect(view->Model()->IndexOf(kRootId)).center(), {});
+    EXPECT_EQ(m_prompter.dialogTitles.back(), QStringLiteral("Database Properties"));
+    m_prompter.ExpectDone();
 }
 
 } // namespace

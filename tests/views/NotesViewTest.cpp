@@ -18,6 +18,8 @@
 #include "editing/NotePropNotes.h"
 #include "editing/NotePropSheet.h"
 #include "model/NotesMgr.h"
+#include "model/TextUtil.h"
+#include "rtf/RtfReader.h"
 #include "views/NotesTreeModel.h"
 #include "views/NotesView.h"
 #include "views/RichEdit.h"
@@ -393,6 +395,14 @@ TEST_F(NotesViewTest, KeysOpenDeleteAndMoveAsInATree) {
     QTest::keyClick(view.Tree(), Qt::Key_Delete);
     EXPECT_EQ(prompter.messages.size(), 1u);
 
+    // The menu key shows the menu of the selected item.
+    prompter.menuChoices.push_back(-1);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                              view.Tree()->mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(view.Tree(), &menuKey);
+    ASSERT_EQ(prompter.menus.size(), 1u);
+    EXPECT_EQ(prompter.menus[0].value(2), QStringLiteral("Cut"));
+
     // A double tap opens too.
     prompter.dialogs.push_back(Sheet({}, false));
     const QPoint at = RowRect(bank).center();
@@ -407,6 +417,71 @@ TEST_F(NotesViewTest, OpeningTheDatabaseItemShowsTheDatabaseProperties) {
     Run(CommandId::OpenItem);
     ASSERT_EQ(prompter.dialogTitles.size(), 1u);
     EXPECT_EQ(prompter.dialogTitles[0], QStringLiteral("Database Properties"));
+}
+
+} // namespace
+
+namespace {
+
+// The run of a document that holds exactly this text.
+const hl::TextRun* RunWithText(const hl::RtfDocument& doc, std::u16string_view text) {
+    for (const hl::Paragraph& p : doc.paragraphs)
+        for (const hl::TextRun& run : p.runs)
+            if (run.text == text)
+                return &run;
+    return nullptr;
+}
+
+TEST(NewNoteText, IsTahomaEightPointWithItsFormatsAndThisProjectsAddresses) {
+    const QString text = hl::NewNoteText();
+    ASSERT_TRUE(hl::IsRtfText(text));
+    hl::RtfReadStatus status;
+    const hl::RtfDocument doc = hl::ReadRtf(text.toStdU16String(), &status);
+    EXPECT_FALSE(status.unbalanced);
+    std::vector<std::u16string> paragraphs;
+    for (const hl::Paragraph& p : doc.paragraphs) {
+        std::u16string line;
+        for (const hl::TextRun& run : p.runs) {
+            line += run.text;
+            EXPECT_EQ(run.format.face, u"Tahoma");
+            EXPECT_EQ(run.format.halfPoints, 16);
+        }
+        paragraphs.push_back(line);
+    }
+    ASSERT_GE(paragraphs.size(), 8u);
+    EXPECT_EQ(paragraphs[0],
+              u"In order to use the spell checker and/or the text formatting functions, such as "
+              u"bold, italic, underline, sizing, coloring and etc, use the context menu.");
+    EXPECT_EQ(paragraphs[1], u"");
+    EXPECT_EQ(
+        paragraphs[2],
+        u"To add links to your notes start them with 'http://', 'file://', 'ftp://', 'mailto:' and etc.");
+    EXPECT_EQ(paragraphs[3], u"");
+    EXPECT_EQ(paragraphs[4], u"For example:");
+    EXPECT_EQ(paragraphs[5], u"http://www.hushledger.example/");
+    EXPECT_EQ(paragraphs[6], u"mailto:support@hushledger.example");
+    EXPECT_EQ(paragraphs[7], u"");
+
+    struct Expected {
+        std::u16string_view text;
+        bool bold, italic, underline;
+        hl::ColourRef colour;
+    };
+    for (const Expected& e : {
+             Expected{u"spell checker", true, false, false, hl::MakeColour(128, 0, 0)},
+             Expected{u"text formatting functions", true, false, false, hl::MakeColour(0, 128, 0)},
+             Expected{u"bold", true, false, false, hl::kAutoColour},
+             Expected{u"italic", false, true, false, hl::kAutoColour},
+             Expected{u"underline", false, false, true, hl::kAutoColour},
+             Expected{u"coloring", false, false, false, hl::MakeColour(255, 0, 0)},
+         }) {
+        const hl::TextRun* run = RunWithText(doc, e.text);
+        ASSERT_NE(run, nullptr) << hl::ToUtf8(e.text);
+        EXPECT_EQ(run->format.bold, e.bold) << hl::ToUtf8(e.text);
+        EXPECT_EQ(run->format.italic, e.italic) << hl::ToUtf8(e.text);
+        EXPECT_EQ(run->format.underline, e.underline) << hl::ToUtf8(e.text);
+        EXPECT_EQ(run->format.colour, e.colour) << hl::ToUtf8(e.text);
+    }
 }
 
 } // namespace
