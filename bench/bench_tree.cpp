@@ -1,8 +1,16 @@
 // hushledger-bench tree: rebuilds the notes tree model for generated databases of 10000 and
 // 100000 items (one folder per ten notes, nested at random), once with the children grouped by
 // parent in one pass and once with one scan of all items per folder, and prints both times and
-// their ratio.
+// their ratio. Then, in a window on the offscreen platform with the 100000 items open, the time of
+// what a user waits for: the view's rebuild, expanding the largest folder, opening a note and
+// closing its sheet with OK, and deleting a folder.
 #ifdef HL_BENCH_GUI
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +19,12 @@
 #include <vector>
 
 #include "Bench.h"
+#include "app/NotesDoc.h"
+#include "app/Prompter.h"
 #include "model/NotesMgr.h"
 #include "model/TreeOrder.h"
 #include "views/NotesTreeModel.h"
+#include "views/NotesView.h"
 
 namespace {
 
@@ -98,10 +109,95 @@ bool Measure(int items, const char* tag) {
     return true;
 }
 
-int Run(const std::vector<std::string>&) {
-    if (!Measure(10000, "10k") || !Measure(100000, "100k"))
+// Shows each sheet, lets it paint, and closes it with OK; answers OK to every question.
+class OkPrompter : public hl::Prompter {
+public:
+    int Exec(QDialog& dialog) override {
+        dialog.show();
+        QApplication::processEvents();
+        dialog.accept();
+        return dialog.result();
+    }
+    hl::MsgAnswer Message(QWidget*, const QString&, hl::MsgIcon, hl::MsgButtons) override {
+        return hl::MsgAnswer::Ok;
+    }
+    QString OpenFileName(QWidget*, const QString&, const QStringList&) override { return {}; }
+    QString SaveFileName(QWidget*, const QString&, const QString&, const QStringList&,
+                         const QString&) override {
+        return {};
+    }
+    QAction* ExecMenu(QMenu&, const QPoint&) override { return nullptr; }
+};
+
+bool MeasureWindow(int items) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "hushledger-bench";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+
+    OkPrompter prompter;
+    hl::CNotesDoc doc(nullptr, prompter);
+    Generate(doc.Mgr(), items, 20261213u + static_cast<unsigned>(items));
+    hl::CNotesView view(doc, nullptr);
+    view.resize(480, 640);
+    view.show();
+    QApplication::processEvents();
+
+    const double rebuild = bench::BestOf(3, [&] {
+        view.RebuildTree();
+        view.repaint();
+    });
+    // The folder with the most children.
+    hl::TreeIndex index(doc.Mgr());
+    std::int32_t largest = hl::kRootId;
+    std::size_t most = 0;
+    for (const auto& [id, item] : doc.Mgr().Items) {
+        if (id != hl::kRootId && item.IsFolder && index.Children(id).size() > most) {
+            most = index.Children(id).size();
+            largest = id;
+        }
+    }
+    const QModelIndex folder = view.Model()->IndexOf(largest);
+    const double expand = bench::BestOf(3, [&] {
+        view.Tree()->collapse(folder);
+        view.Tree()->expand(folder);
+        view.Tree()->scrollTo(view.Model()->index(0, 0, folder));
+        view.repaint();
+    });
+    const std::int32_t note = index.Children(largest).empty() ? -1 : index.Children(largest).front();
+    view.SelectItem(note);
+    const double open = bench::BestOf(3, [&] {
+        view.OnOpen();
+        view.repaint();
+    });
+    view.SelectItem(largest);
+    const auto before = doc.Mgr().Items.size();
+    const double remove = bench::BestOf(1, [&] {
+        view.OnDelete();
+        view.repaint();
+    });
+    if (note < 0 || doc.Mgr().Items.size() >= before) {
+        std::fprintf(stderr, "tree: the window measurements did not run\n");
+        return false;
+    }
+    bench::Print("tree_view_rebuild_seconds_100k", rebuild);
+    bench::Print("tree_expand_folder_seconds_100k", expand);
+    bench::Print("tree_open_note_and_ok_seconds_100k", open);
+    bench::Print("tree_delete_folder_seconds_100k", remove);
+    return true;
+}
+
+int Run(const std::vector<std::string>& args) {
+    // --window-only skips the comparison with the straightforward rebuild, which takes a while.
+    const bool windowOnly = std::find(args.begin(), args.end(), "--window-only") != args.end();
+    if (!windowOnly && (!Measure(10000, "10k") || !Measure(100000, "100k")))
         return 1;
-    return 0;
+    return MeasureWindow(100000) ? 0 : 1;
 }
 
 const bench::Register kRegister("tree", Run);

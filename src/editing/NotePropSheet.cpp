@@ -13,7 +13,7 @@ namespace hl {
 namespace {
 
 // The sheet's size in dialog units; on a handheld it fills the screen.
-constexpr QSize kSheetSizeDu(180, 170);
+constexpr QSize kSheetSizeDu(200, 200);
 
 // The page of a kind, or nullptr while that page is not part of the program.
 CNotePropPage* MakePage(NotePage kind, NotesMgr&, NoteItem& item, bool folder, Prompter& prompter) {
