@@ -92,7 +92,13 @@ CNotesView::CNotesView(CNotesDoc& doc, CommandRouter* router, QWidget* parent)
 
     m_refresh.setSingleShot(true);
     m_refresh.setInterval(kRefreshDelayMs);
-    connect(&m_refresh, &QTimer::timeout, this, &CNotesView::RebuildTree);
+    connect(&m_refresh, &QTimer::timeout, this, [this] {
+        // A rebuild under an open sheet would take away the selection the sheet's opener uses.
+        if (m_sheetOpen)
+            m_refresh.start();
+        else
+            RebuildTree();
+    });
     OnUpdate();
 }
 
@@ -102,12 +108,16 @@ void CNotesView::OnUpdate() {
         // The shared hidden control that turns bodies into plain text lives with the tree.
         CreatePlainTextHelper(m_tree);
     }
+    // Until the rebuild the rows may name items of the database that was replaced: no command
+    // acts on them.
+    m_stale = true;
     // Starting it again restarts the delay, so a burst of updates rebuilds once.
     m_refresh.start();
 }
 
 void CNotesView::RebuildTree() {
     m_refresh.stop();
+    m_stale = false;
     m_model->Rebuild();
     const QModelIndex first = m_model->index(0, 0);
     if (first.isValid())
@@ -117,6 +127,8 @@ void CNotesView::RebuildTree() {
 }
 
 std::int32_t CNotesView::SelectedId() const {
+    if (m_stale)
+        return kNoSelection;
     const QModelIndexList rows = m_tree->selectionModel()->selectedRows();
     return rows.isEmpty() ? kNoSelection : m_model->IdAt(rows.constFirst());
 }
@@ -215,7 +227,10 @@ void CNotesView::Dispatch(CommandId id) {
 
 bool CNotesView::RunSheet(NoteItem& item, bool folder) {
     CNotePropSheet sheet(Doc().Mgr(), item, folder, Doc().Prompts(), this);
-    return Doc().Prompts().Exec(sheet) == QDialog::Accepted;
+    m_sheetOpen = true;
+    const bool ok = Doc().Prompts().Exec(sheet) == QDialog::Accepted;
+    m_sheetOpen = false;
+    return ok;
 }
 
 void CNotesView::OnOpen() {

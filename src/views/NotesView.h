@@ -38,7 +38,7 @@ public:
 
     // Clears and refills the tree: only the database item is expanded, nothing is selected.
     void RebuildTree();
-    // The Id of the selected item, or -2 when nothing is selected.
+    // The Id of the selected item, or -2 when nothing is selected or a rebuild is due.
     std::int32_t SelectedId() const;
     void SelectItem(std::int32_t id);
     // The context menu of the item at a point of the tree's viewport, as a tap-and-hold or a
@@ -68,6 +68,8 @@ private:
     CNotesTreeModel* m_model;
     QTimer m_refresh;
     bool m_initialised = false;
+    bool m_stale = false;
+    bool m_sheetOpen = false;
 };
 
 // The body of a new note: the rich text of resource 255.

@@ -93,6 +93,9 @@ TEST_F(NotesViewTest, ABurstOfUpdatesRebuildsOnceWithOnlyTheDatabaseItemExpanded
     view.SelectItem(visa);
     QSignalSpy resets(view.Model(), &QAbstractItemModel::modelReset);
     view.OnUpdate();
+    // Until the rebuild the rows may belong to a replaced database: nothing counts as selected.
+    EXPECT_EQ(view.SelectedId(), -2);
+    EXPECT_FALSE(view.CommandEnabled(CommandId::OpenItem));
     view.OnUpdate();
     view.OnUpdate();
     EXPECT_TRUE(view.RefreshTimer().isActive());
@@ -103,6 +106,24 @@ TEST_F(NotesViewTest, ABurstOfUpdatesRebuildsOnceWithOnlyTheDatabaseItemExpanded
     EXPECT_TRUE(view.Tree()->isExpanded(view.Model()->IndexOf(0)));
     EXPECT_FALSE(view.Tree()->isExpanded(view.Model()->IndexOf(cards)));
     EXPECT_EQ(view.SelectedId(), -2);
+}
+
+TEST_F(NotesViewTest, ARebuildWaitsWhileASheetIsOpen) {
+    view.SelectItem(cards);
+    QSignalSpy resets(view.Model(), &QAbstractItemModel::modelReset);
+    prompter.dialogs.push_back([&](QDialog& dialog) {
+        view.OnUpdate();
+        QTest::qWait(2 * hl::kRefreshDelayMs);
+        EXPECT_EQ(resets.count(), 0);
+        dynamic_cast<hl::CNotePropSheet&>(dialog).SoftKeys()->Left()->click();
+    });
+    Run(CommandId::NewFolder);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resets.count() > 0; }, 3000));
+    EXPECT_EQ(resets.count(), 1);
+    const auto folders = std::count_if(Mgr().Items.begin(), Mgr().Items.end(), [&](const auto& entry) {
+        return entry.second.ParentId == cards && entry.second.IsFolder == 1;
+    });
+    EXPECT_EQ(folders, 0); // the update came first, so nothing was selected any more
 }
 
 TEST_F(NotesViewTest, EnablingRulesFollowTheKindOfTheSelectedItem) {
