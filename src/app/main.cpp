@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QMessageBox>
 
 #include "app/NotesApp.h"
 #include "app/SoftKeyDialog.h"
 #include "app/Strings.h"
+#include "storage/CryptoSelfTest.h"
 #include "views/Icons.h"
 
 int main(int argc, char* argv[]) {
@@ -15,6 +17,14 @@ int main(int argc, char* argv[]) {
 
     // The widest dialog is the password dialog with its keyboard, 161 dialog units.
     hl::FitApplicationFont(QApplication::primaryScreen(), 161);
+
+    // A cipher that computes wrong results would write files nobody can read back: refuse to run.
+    if (!hl::CryptoSelfTest()) {
+        QMessageBox::critical(nullptr, hl::Str(hl::ids::AppTitle),
+                              QStringLiteral("The encryption self-test failed. Hushledger cannot safely open "
+                                             "or save databases on this computer."));
+        return 1;
+    }
 
     hl::CNotesApp app;
     QStringList arguments = QApplication::arguments();

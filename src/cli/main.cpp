@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "cli/Cli.h"
+#include "storage/CryptoSelfTest.h"
 
 namespace {
 // On a terminal: prompt on stderr and read without echo. Otherwise: one line of stdin.
@@ -28,6 +29,11 @@ std::optional<std::string> ReadPassword(const char* prompt) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // A cipher that computes wrong results would write files nobody can read back.
+    if (!hl::CryptoSelfTest()) {
+        std::cerr << "hushledger-cli: the encryption self-test failed\n";
+        return hl::cli::ExitFailure;
+    }
     hl::cli::Io io{std::cout, std::cerr, &std::cin, ReadPassword};
     const int code = hl::cli::Run(std::vector<std::string>(argv + 1, argv + argc), io);
     std::cout.flush();

@@ -241,13 +241,22 @@ void EncipherImageWithRandom(std::uint8_t header[kBodyOffset], std::uint8_t* str
     cipher.EncryptIndependentBlocks(stream, stream, size / AesCipher::BlockSize);
 }
 
-void WriteFileSafely(const std::filesystem::path& path, const std::uint8_t* head, std::size_t headSize,
+void WriteFileSafely(const std::filesystem::path& shownPath, const std::uint8_t* head, std::size_t headSize,
                      const std::uint8_t* body, std::size_t bodySize) {
+    // A database reached through a symbolic link is replaced where it really lives, so the link
+    // stays a link. Errors still name the path the user knows.
+    std::error_code ec;
+    std::filesystem::path path = shownPath;
+    if (std::filesystem::is_symlink(shownPath, ec)) {
+        const auto target = std::filesystem::canonical(shownPath, ec);
+        if (!ec)
+            path = target;
+    }
     const std::filesystem::path dir = path.parent_path();
     std::string tempName = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
     Fd fd(::mkstemp(tempName.data()));
     if (fd.get() < 0)
-        ThrowErrno(errno, path);
+        ThrowErrno(errno, shownPath);
     const std::filesystem::path temp = tempName;
     try {
         struct stat old {};
@@ -261,7 +270,7 @@ void WriteFileSafely(const std::filesystem::path& path, const std::uint8_t* head
             throw WriteFailure{errno};
     } catch (const WriteFailure& failure) {
         ::unlink(temp.c_str());
-        ThrowErrno(failure.err, path);
+        ThrowErrno(failure.err, shownPath);
     }
 
     // Keep the previous version as path.bak. A hard link leaves the old file at its own name until
@@ -275,7 +284,7 @@ void WriteFileSafely(const std::filesystem::path& path, const std::uint8_t* head
         ::unlink(temp.c_str());
         if (::access(path.c_str(), F_OK) != 0)
             ::rename(backup.c_str(), path.c_str());
-        ThrowErrno(err, path);
+        ThrowErrno(err, shownPath);
     }
     SyncDirectory(dir);
 }

@@ -306,3 +306,20 @@ TEST(Save, FailureKeepsThePreviousFileAndNoPartialFile) {
         EXPECT_EQ(e.cause(), FileError::Cause::NotFound);
     }
 }
+
+TEST(Save, ThroughASymbolicLinkKeepsTheLink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    NotesMgr db;
+    Sample(db);
+    db.Save(dir / "real" / "db.hlx");
+    const Bytes first = ReadBytes(dir / "real" / "db.hlx");
+    std::filesystem::create_symlink(dir / "real" / "db.hlx", dir / "link.hlx");
+    db.Title = u"via link";
+    db.Save(dir / "link.hlx");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.hlx"));
+    EXPECT_EQ(ReadBytes(dir / "real" / "db.hlx.bak"), first);
+    NotesMgr reread;
+    ASSERT_TRUE(reread.Load(dir / "real" / "db.hlx"));
+    EXPECT_EQ(reread.Title, u"via link");
+}
