@@ -123,13 +123,22 @@ public:
         for (std::size_t i = Hash(name);; i = (i + 1) % kSlots) {
             if (m_slots[i].name.empty())
                 return nullptr;
-            if (m_slots[i].name.size() == name.size() && m_slots[i].name == name)
+            if (Same(m_slots[i].name, name))
                 return &m_slots[i].info;
         }
     }
 
 private:
     static constexpr std::size_t kSlots = 1024; // well over twice the words it holds
+    // Names are short: a plain loop beats a call to memcmp.
+    static bool Same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     static std::size_t Hash(std::string_view name) {
         std::uint32_t h = 2166136261u;
         for (char c : name)
@@ -643,6 +652,12 @@ private:
             if (hasParam) {
                 Emit(static_cast<char16_t>(static_cast<std::uint16_t>(static_cast<unsigned>(param))));
                 m_pendingSkip = Top().uc;
+                // The usual single fallback character is passed over here rather than by Text().
+                if (m_pendingSkip == 1 && m_p < m_end && static_cast<std::uint32_t>(*m_p) < 0x80 &&
+                    kPlainAscii[static_cast<std::size_t>(*m_p)]) {
+                    ++m_p;
+                    m_pendingSkip = 0;
+                }
             }
             return;
         }
