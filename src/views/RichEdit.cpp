@@ -5,6 +5,8 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QGestureEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -261,6 +263,19 @@ bool CRichEdit::viewportEvent(QEvent* event) {
         }
     }
     return QTextEdit::viewportEvent(event);
+}
+
+// The soft keyboard rises with the focus of an editable control and goes with it.
+void CRichEdit::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    if (!isReadOnly())
+        QGuiApplication::inputMethod()->show();
+}
+
+void CRichEdit::focusOutEvent(QFocusEvent* event) {
+    if (!isReadOnly())
+        QGuiApplication::inputMethod()->hide();
+    QTextEdit::focusOutEvent(event);
 }
 
 void CRichEdit::ShowContextMenu(QPoint at) {
