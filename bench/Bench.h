@@ -1,9 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,7 +23,9 @@ struct Register {
     Register(const char* name, Command command) { Registry()[name] = std::move(command); }
 };
 
-inline void Print(const char* name, double value) { std::printf("%s %.4g\n", name, value); }
+inline void Print(const char* name, double value) {
+    std::printf("%s %.4g\n", name, value);
+}
 
 inline double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -2,5 +2,6 @@
 # Configures and builds into build/ (Release with debug info).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DHL_BUILD_GUI=ON -DHL_BUILD_TESTS=ON -DHL_BUILD_BENCH=ON "$@"
 cmake --build "$root/build" --parallel "$(nproc)"

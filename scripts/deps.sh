@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
     libgtest-dev libgmock-dev libbenchmark-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev
     clang libclang-rt-14-dev
-    xvfb xauth unrtf python3-pyftpdlib
+    xvfb xauth unrtf python3-pyftpdlib desktop-file-utils shared-mime-info
     fonts-dejavu-core
 )
 missing=()

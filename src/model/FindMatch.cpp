@@ -5,7 +5,9 @@
 namespace hl {
 
 namespace {
-bool IsDelimiter(char16_t c) { return IsPunct(c) || IsSpace(c); }
+bool IsDelimiter(char16_t c) {
+    return IsPunct(c) || IsSpace(c);
+}
 } // namespace
 
 bool TextMatches(std::u16string_view candidate, std::u16string_view what, bool matchCase, bool wholeWord) {

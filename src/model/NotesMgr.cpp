@@ -84,7 +84,9 @@ const NoteItem* NotesMgr::FindItem(std::int32_t id) const {
     return it == Items.end() ? nullptr : &it->second;
 }
 
-void NotesMgr::RemoveItem(std::int32_t id) { Items.erase(id); }
+void NotesMgr::RemoveItem(std::int32_t id) {
+    Items.erase(id);
+}
 
 std::vector<std::int32_t> NotesMgr::CollectSubtree(std::int32_t id) const {
     std::vector<std::int32_t> result;

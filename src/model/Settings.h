@@ -18,7 +18,8 @@ public:
                                     std::u16string_view defaultValue) = 0;
     virtual std::uint32_t ReadNumber(std::u16string_view section, std::u16string_view name,
                                      std::uint32_t defaultValue) = 0;
-    virtual void WriteText(std::u16string_view section, std::u16string_view name, std::u16string_view value) = 0;
+    virtual void WriteText(std::u16string_view section, std::u16string_view name,
+                           std::u16string_view value) = 0;
     virtual void WriteNumber(std::u16string_view section, std::u16string_view name, std::uint32_t value) = 0;
 };
 

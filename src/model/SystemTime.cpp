@@ -29,7 +29,9 @@ int CompareTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {
     return 0;
 }
 
-bool IsNever(const SYSTEMTIME& t) { return t == SYSTEMTIME{}; }
+bool IsNever(const SYSTEMTIME& t) {
+    return t == SYSTEMTIME{};
+}
 
 SYSTEMTIME LocalNow() {
     using namespace std::chrono;

@@ -6,7 +6,7 @@
 // The calendar time record of the file format: local wall-clock time, all zero meaning never.
 struct SYSTEMTIME {
     std::uint16_t wYear = 0;
-    std::uint16_t wMonth = 0; // 1-12
+    std::uint16_t wMonth = 0;     // 1-12
     std::uint16_t wDayOfWeek = 0; // 0 = Sunday
     std::uint16_t wDay = 0;
     std::uint16_t wHour = 0;
@@ -22,8 +22,12 @@ namespace hl {
 
 // Orders by year, month, day, hour and minute; day of week, seconds and milliseconds take no part.
 int CompareTime(const SYSTEMTIME& a, const SYSTEMTIME& b);
-inline bool TimeEqual(const SYSTEMTIME& a, const SYSTEMTIME& b) { return CompareTime(a, b) == 0; }
-inline bool TimeBefore(const SYSTEMTIME& a, const SYSTEMTIME& b) { return CompareTime(a, b) < 0; }
+inline bool TimeEqual(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+    return CompareTime(a, b) == 0;
+}
+inline bool TimeBefore(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+    return CompareTime(a, b) < 0;
+}
 
 bool IsNever(const SYSTEMTIME& t);
 SYSTEMTIME LocalNow();

@@ -19,7 +19,9 @@ locale_t Utf8Locale() {
     return loc;
 }
 
-bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 } // namespace
 
 char16_t ToLower(char16_t c) {
@@ -116,7 +118,9 @@ std::u16string FromUtf8(std::string_view s) {
         auto cont = [&](std::size_t k) {
             return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
         };
-        auto at = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+        auto at = [&](std::size_t k) {
+            return static_cast<char32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F);
+        };
         if (b0 < 0x80) {
             cp = b0;
         } else if ((b0 & 0xE0) == 0xC0 && cont(1)) {

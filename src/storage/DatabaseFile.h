@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "storage/SecureWipe.h"
@@ -29,6 +30,13 @@ struct Plaintext {
     const std::uint8_t* data() const { return buffer.data() + offset; }
     std::size_t size() const { return buffer.size() - offset; }
 };
+
+class StreamReader;
+
+// Opens an enciphered file (either layout) and hands parse a reader over its deciphered stream.
+// The file is read and deciphered in chunks as parse consumes it.
+void ReadEncryptedStream(const std::filesystem::path& path, std::u16string_view password,
+                         const std::function<void(StreamReader&)>& parse);
 
 // Reads a whole file and deciphers it in place; the layout is told by the magic.
 Plaintext ReadEncryptedFile(const std::filesystem::path& path, std::u16string_view password);

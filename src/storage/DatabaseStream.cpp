@@ -20,16 +20,16 @@ std::size_t StringBytes(const std::u16string& s) {
 }
 
 std::size_t EstimateStreamSize(const NotesMgr& db) {
-    std::size_t total = 2 + 2 + 4 + 4 + StringBytes(db.Title) + StringBytes(db.Description) + 4 + 4 + 4 +
-                        kFillerSize;
+    std::size_t total =
+        2 + 2 + 4 + 4 + StringBytes(db.Title) + StringBytes(db.Description) + 4 + 4 + 4 + kFillerSize;
     for (const auto& t : db.Templates) {
         total += 4 + StringBytes(t.Name);
         for (const auto& c : t.Captions)
             total += StringBytes(c);
     }
     for (const auto& [id, item] : db.Items) {
-        total += 16 + StringBytes(item.Title) + StringBytes(item.Text) + StringBytes(item.Link) + 12 + 4 + 12 +
-                 12 + 4 + 4 + 4 + StringBytes(item.AttachName) + 4 + 12;
+        total += 16 + StringBytes(item.Title) + StringBytes(item.Text) + StringBytes(item.Link) + 12 + 4 +
+                 12 + 12 + 4 + 4 + 4 + StringBytes(item.AttachName) + 4 + 12;
         for (const auto& f : item.Fields)
             total += StringBytes(f);
         if (item.AttachData)
@@ -122,13 +122,15 @@ void ReadItem(StreamReader& in, std::uint32_t version, NoteItem& item) {
     item.AttachSize = in.U32();
     item.AttachTime = in.Time6();
     if (item.AttachSize != 0) {
-        const std::uint8_t* bytes = in.Take(item.AttachSize);
-        item.AttachData.emplace(bytes, bytes + item.AttachSize);
+        if (item.AttachSize > in.Remaining())
+            throw StreamEnd();
+        item.AttachData.emplace(item.AttachSize);
+        in.Read(item.AttachData->data(), item.AttachSize);
     }
 }
 
-void CheckCount(std::int32_t count, std::size_t remaining, std::size_t minBytes) {
-    if (count > 0 && static_cast<std::size_t>(count) > remaining / minBytes)
+void CheckCount(std::int32_t count, std::uint64_t remaining, std::size_t minBytes) {
+    if (count > 0 && static_cast<std::uint64_t>(count) > remaining / minBytes)
         throw StreamEnd();
 }
 } // namespace
@@ -156,7 +158,9 @@ void NotesMgr::Store(StreamWriter& out) {
     out.Bytes(filler, kFillerSize);
 }
 
-std::size_t EstimatedStreamSize(const NotesMgr& db) { return EstimateStreamSize(db); }
+std::size_t EstimatedStreamSize(const NotesMgr& db) {
+    return EstimateStreamSize(db);
+}
 
 void NotesMgr::LoadStream(StreamReader& in) {
     Nonce = NextRandom();
@@ -196,7 +200,7 @@ void NotesMgr::LoadStream(StreamReader& in) {
         const std::int32_t id = item.Id;
         Items.try_emplace(Items.end(), id, std::move(item)); // the first item with an Id stays
     }
-    in.Skip(std::min(kFillerSize, in.Remaining()));
+    in.Skip(std::min<std::uint64_t>(kFillerSize, in.Remaining()));
     Version = kStreamVersion;
 }
 

@@ -12,6 +12,7 @@
 #include "storage/DatabaseFile.h"
 #include "storage/FileError.h"
 #include "storage/Sha1Hash.h"
+#include "storage/Stream.h"
 
 namespace hl {
 
@@ -107,7 +108,7 @@ void MakeFileKey(std::u16string_view password, std::uint8_t key[32]) {
 }
 
 void MakeLegacyKey(std::u16string_view password, std::uint8_t key[32]) {
-    std::memcpy(key, kLegacyKeyPattern, 32);
+    std::copy_n(kLegacyKeyPattern, 32, key);
     const std::size_t n = std::min<std::size_t>(password.size(), 32);
     for (std::size_t i = 0; i < n; ++i)
         key[i] = static_cast<std::uint8_t>(password[i] & 0xFF);
@@ -137,7 +138,9 @@ Plaintext DecipherImage(SecureBytes image, std::u16string_view password) {
     return plain;
 }
 
-Plaintext ReadEncryptedFile(const std::filesystem::path& path, std::u16string_view password) {
+namespace {
+// Opens a file to read and tells its size; a folder is refused like a file we may not read.
+int OpenForReading(const std::filesystem::path& path, std::uint64_t& size) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         ThrowErrno(errno, path);
@@ -146,7 +149,68 @@ Plaintext ReadEncryptedFile(const std::filesystem::path& path, std::u16string_vi
         ThrowErrno(errno, path);
     if (S_ISDIR(st.st_mode))
         throw FileError(FileError::Cause::AccessDenied, path);
-    SecureBytes image(static_cast<std::size_t>(st.st_size));
+    size = static_cast<std::uint64_t>(st.st_size);
+    return fd.release();
+}
+
+// Delivers a file body deciphered: every read is a whole number of 16-byte units from the body's
+// start (but for the last), so each unit is deciphered on its own exactly as it was written.
+class FileBodySource : public StreamSource {
+public:
+    FileBodySource(int fd, const std::uint8_t key[32], const std::filesystem::path& path)
+        : m_fd(fd), m_path(path) {
+        m_cipher.Init(AesCipher::Direction::Decrypt, key);
+    }
+
+    std::size_t Read(std::uint8_t* dst, std::size_t max) override {
+        std::size_t got = 0;
+        while (got < max) {
+            const ssize_t n = ::read(m_fd, dst + got, max - got);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                ThrowErrno(errno, m_path);
+            }
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        m_cipher.DecryptIndependentBlocks(dst, dst, got / AesCipher::BlockSize);
+        return got;
+    }
+
+private:
+    int m_fd;
+    const std::filesystem::path& m_path;
+    AesCipher m_cipher;
+};
+} // namespace
+
+void ReadEncryptedStream(const std::filesystem::path& path, std::u16string_view password,
+                         const std::function<void(StreamReader&)>& parse) {
+    std::uint64_t size = 0;
+    Fd fd(OpenForReading(path, size));
+    std::uint8_t magic[4] = {};
+    std::uint64_t bodyOffset = 0;
+    std::uint8_t key[32];
+    if (size >= 4 && ::pread(fd.get(), magic, 4, 0) == 4 && std::memcmp(magic, kMagicBytes, 4) == 0) {
+        MakeFileKey(password, key);
+        bodyOffset = std::min<std::uint64_t>(kBodyOffset, size); // the header carries nothing
+    } else {
+        MakeLegacyKey(password, key);
+    }
+    if (::lseek(fd.get(), static_cast<off_t>(bodyOffset), SEEK_SET) < 0)
+        ThrowErrno(errno, path);
+    FileBodySource source(fd.get(), key, path);
+    SecureWipe(key, sizeof key);
+    StreamReader reader(source, size - bodyOffset);
+    parse(reader);
+}
+
+Plaintext ReadEncryptedFile(const std::filesystem::path& path, std::u16string_view password) {
+    std::uint64_t size = 0;
+    Fd fd(OpenForReading(path, size));
+    SecureBytes image(static_cast<std::size_t>(size));
     std::size_t got = 0;
     while (got < image.size()) {
         const ssize_t n = ::read(fd.get(), image.data() + got, image.size() - got);
@@ -177,13 +241,22 @@ void EncipherImageWithRandom(std::uint8_t header[kBodyOffset], std::uint8_t* str
     cipher.EncryptIndependentBlocks(stream, stream, size / AesCipher::BlockSize);
 }
 
-void WriteFileSafely(const std::filesystem::path& path, const std::uint8_t* head, std::size_t headSize,
+void WriteFileSafely(const std::filesystem::path& shownPath, const std::uint8_t* head, std::size_t headSize,
                      const std::uint8_t* body, std::size_t bodySize) {
+    // A database reached through a symbolic link is replaced where it really lives, so the link
+    // stays a link. Errors still name the path the user knows.
+    std::error_code ec;
+    std::filesystem::path path = shownPath;
+    if (std::filesystem::is_symlink(shownPath, ec)) {
+        const auto target = std::filesystem::canonical(shownPath, ec);
+        if (!ec)
+            path = target;
+    }
     const std::filesystem::path dir = path.parent_path();
     std::string tempName = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
     Fd fd(::mkstemp(tempName.data()));
     if (fd.get() < 0)
-        ThrowErrno(errno, path);
+        ThrowErrno(errno, shownPath);
     const std::filesystem::path temp = tempName;
     try {
         struct stat old {};
@@ -197,7 +270,7 @@ void WriteFileSafely(const std::filesystem::path& path, const std::uint8_t* head
             throw WriteFailure{errno};
     } catch (const WriteFailure& failure) {
         ::unlink(temp.c_str());
-        ThrowErrno(failure.err, path);
+        ThrowErrno(failure.err, shownPath);
     }
 
     // Keep the previous version as path.bak. A hard link leaves the old file at its own name until
@@ -211,7 +284,7 @@ void WriteFileSafely(const std::filesystem::path& path, const std::uint8_t* head
         ::unlink(temp.c_str());
         if (::access(path.c_str(), F_OK) != 0)
             ::rename(backup.c_str(), path.c_str());
-        ThrowErrno(err, path);
+        ThrowErrno(err, shownPath);
     }
     SyncDirectory(dir);
 }

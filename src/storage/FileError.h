@@ -10,12 +10,12 @@ namespace hl {
 class FileError : public std::runtime_error {
 public:
     enum class Cause {
-        Generic,     // "An unexpected error occurred while accessing %1."
-        NotFound,    // "%1 was not found."
-        AccessDenied,// "Access to %1 was denied."
-        DiskFull,    // "Disk full while accessing %1."
-        EndOfFile,   // "An attempt was made to access %1 past its end."
-        BadFormat,   // "%1 has an unsupported format."
+        Generic,      // "An unexpected error occurred while accessing %1."
+        NotFound,     // "%1 was not found."
+        AccessDenied, // "Access to %1 was denied."
+        DiskFull,     // "Disk full while accessing %1."
+        EndOfFile,    // "An attempt was made to access %1 past its end."
+        BadFormat,    // "%1 has an unsupported format."
     };
 
     FileError(Cause cause, const std::filesystem::path& path);

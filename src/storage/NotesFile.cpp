@@ -8,14 +8,12 @@
 namespace hl {
 
 bool NotesMgr::Load(const std::filesystem::path& path) {
-    Plaintext plain = ReadEncryptedFile(path, Password);
     // Read into a fresh database and swap it in only when the whole stream was read, so a
     // damaged file never leaves a half-filled database that a later save would write out.
     NotesMgr fresh;
     fresh.m_random = m_random;
-    StreamReader reader(plain.data(), plain.size());
     try {
-        fresh.LoadStream(reader);
+        ReadEncryptedStream(path, Password, [&fresh](StreamReader& reader) { fresh.LoadStream(reader); });
     } catch (const StreamEnd&) {
         throw FileError(FileError::Cause::EndOfFile, path);
     } catch (const StreamBadFormat&) {

@@ -40,14 +40,26 @@ private:
     std::vector<std::uint8_t>& m_out;
 };
 
+// Where a chunked StreamReader gets its bytes: Read fills up to max bytes (max is a multiple of
+// 16 except at the very end) and returns how many it wrote, 0 at the end.
+class StreamSource {
+public:
+    virtual ~StreamSource() = default;
+    virtual std::size_t Read(std::uint8_t* dst, std::size_t max) = 0;
+};
+
 // Reads the encodings back, checking every length against the bytes that remain before
-// anything is allocated.
+// anything is allocated. Either over bytes in memory, or over a source that delivers a known
+// number of bytes in chunks, so a whole file never needs a second full-size buffer.
 class StreamReader {
 public:
     StreamReader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    StreamReader(StreamSource& source, std::uint64_t total);
+    ~StreamReader();
+    StreamReader(const StreamReader&) = delete;
+    StreamReader& operator=(const StreamReader&) = delete;
 
-    std::size_t Remaining() const { return m_size - m_pos; }
-    std::size_t Position() const { return m_pos; }
+    std::uint64_t Remaining() const { return (m_size - m_pos) + m_sourceLeft; }
 
     std::uint8_t U8();
     std::uint16_t U16();
@@ -59,18 +71,26 @@ public:
     SYSTEMTIME Time6();
     // Seconds since 1970 as local calendar time; false (and `t` untouched) when out of range.
     bool Time8(SYSTEMTIME& t);
-    void Skip(std::size_t count);
-    const std::uint8_t* Take(std::size_t count);
+    void Skip(std::uint64_t count);
+    // Copies count bytes out; StreamEnd when fewer remain (checked before anything is copied).
+    void Read(std::uint8_t* dst, std::size_t count);
 
 private:
-    void Need(std::size_t count) const {
+    static constexpr std::size_t kWindow = 256 * 1024;
+
+    void Need(std::size_t count) {
         if (count > m_size - m_pos)
-            throw StreamEnd();
+            Fill(count);
     }
+    void Fill(std::size_t count);
+    std::size_t FromSource(std::uint8_t* dst, std::size_t max);
 
     const std::uint8_t* m_data;
     std::size_t m_size;
     std::size_t m_pos = 0;
+    StreamSource* m_source = nullptr;
+    std::uint64_t m_sourceLeft = 0;
+    std::vector<std::uint8_t> m_window;
 };
 
 // Windows-1252 byte to UTF-16 code unit (the five undefined bytes map to U+0081 etc.).

@@ -66,7 +66,10 @@ TEST(TextUtil, TrimAndUtf8RoundTrip) {
     EXPECT_EQ(Trim(u"   "), u"");
     const std::u16string s = u"Grüße \u20AC \U0001F600";
     EXPECT_EQ(FromUtf8(ToUtf8(s)), s);
-    EXPECT_EQ(FromUtf8("\xFF" "a"), u"\uFFFD" u"a");
+    EXPECT_EQ(FromUtf8("\xFF"
+                       "a"),
+              u"\uFFFD"
+              u"a");
     EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 

@@ -5,7 +5,6 @@
 
 using namespace hl;
 
-
 TEST(NotesMgr, ClearKeepsPasswordAndRecentFiles) {
     NotesMgr db;
     db.NewDatabase();

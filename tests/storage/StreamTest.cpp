@@ -46,9 +46,38 @@ TEST(Stream, EmptyDatabaseBytes) {
     db.NextItemId = 5;
     db.NextTemplateId = 0x0102;
     const Bytes s = StoreStream(db);
-    Bytes expected = {static_cast<std::uint8_t>(db.Nonce), static_cast<std::uint8_t>(db.Nonce >> 8),
-                      0x09, 0x03, 7, 0, 0, 0, 5, 0, 0, 0, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00,
-                      0, 0, 0, 0, 0x02, 0x01, 0, 0, 0, 0, 0, 0};
+    Bytes expected = {static_cast<std::uint8_t>(db.Nonce),
+                      static_cast<std::uint8_t>(db.Nonce >> 8),
+                      0x09,
+                      0x03,
+                      7,
+                      0,
+                      0,
+                      0,
+                      5,
+                      0,
+                      0,
+                      0,
+                      0xFF,
+                      0xFE,
+                      0xFF,
+                      0x00,
+                      0xFF,
+                      0xFE,
+                      0xFF,
+                      0x00,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0x02,
+                      0x01,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0};
     expected.resize(expected.size() + 16, 0);
     EXPECT_EQ(s, expected);
     EXPECT_LE(db.Nonce, 32767);
@@ -77,10 +106,10 @@ TEST(Stream, ReadsOlderStringForms) {
         std::u16string expected;
     } cases[] = {
         {{0x03, 0x61, 0x62, 0x63}, u"abc"},
-        {{0x02, 0x80, 0xE9}, u"\u20AC\u00E9"}, // Windows-1252
-        {{0xFF, 0x03, 0x00, 0x61, 0x62, 0x63}, u"abc"}, // single-byte, u16 length
+        {{0x02, 0x80, 0xE9}, u"\u20AC\u00E9"},                           // Windows-1252
+        {{0xFF, 0x03, 0x00, 0x61, 0x62, 0x63}, u"abc"},                  // single-byte, u16 length
         {{0xFF, 0xFF, 0xFF, 0x02, 0x00, 0x00, 0x00, 0x68, 0x69}, u"hi"}, // single-byte, u32 length
-        {{0xFF, 0xFE, 0xFF, 0xFF, 0x01, 0x00, 0x41, 0x00}, u"A"}, // UTF-16, u16 length
+        {{0xFF, 0xFE, 0xFF, 0xFF, 0x01, 0x00, 0x41, 0x00}, u"A"},        // UTF-16, u16 length
         {{0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0x42, 0x00},
          u"B"}, // UTF-16, 8-byte length
     };
@@ -93,11 +122,11 @@ TEST(Stream, ReadsOlderStringForms) {
 
 TEST(Stream, BadStringLengthsFailBeforeAllocating) {
     const Bytes cases[] = {
-        {0x05, 0x61},                                      // shorter than announced
+        {0x05, 0x61},                                                 // shorter than announced
         {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, // 2 GiB of UTF-16 in a tiny buffer
         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 0, 0, 0, 0}, // 8-byte length >= 2^31
         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 1, 0, 0, 0},    // upper half not zero
-        {0xFF, 0xFE},                                      // marker cut short
+        {0xFF, 0xFE},                                                          // marker cut short
     };
     for (const auto& bytes : cases) {
         StreamReader r(bytes.data(), bytes.size());
@@ -185,25 +214,60 @@ TEST(Stream, ReadsOlderVersions) {
     Bytes v1 = OldHeader(1, 3, 2);
     {
         StreamWriter w(v1);
-        w.I32(0); w.I32(-1); w.I32(1); w.String(u"root"); w.U16(9); w.U32(1000); w.U16(9); w.String(u"");
-        w.I32(1); w.I32(0); w.I32(0); w.String(u"note"); w.U16(9); w.U32(0x8000000A); w.U32(5); w.U32(0);
-        w.U16(9); w.String(u"text");
+        w.I32(0);
+        w.I32(-1);
+        w.I32(1);
+        w.String(u"root");
+        w.U16(9);
+        w.U32(1000);
+        w.U16(9);
+        w.String(u"");
+        w.I32(1);
+        w.I32(0);
+        w.I32(0);
+        w.String(u"note");
+        w.U16(9);
+        w.U32(0x8000000A);
+        w.U32(5);
+        w.U32(0);
+        w.U16(9);
+        w.String(u"text");
     }
     // Version 3: as 2 with Time6 reminders.
     Bytes v3 = OldHeader(3, 2, 1);
     {
         StreamWriter w(v3);
-        w.I32(1); w.I32(0); w.I32(0); w.String(u"r"); w.String(u"body");
-        w.I32(1); w.Time6(t6); w.Time6(SYSTEMTIME{}); w.I32(0); w.U32(0x10000000);
+        w.I32(1);
+        w.I32(0);
+        w.I32(0);
+        w.String(u"r");
+        w.String(u"body");
+        w.I32(1);
+        w.Time6(t6);
+        w.Time6(SYSTEMTIME{});
+        w.I32(0);
+        w.U32(0x10000000);
     }
     // Version 5: TemplateId and Fields right after LastEdited.
     Bytes v5 = OldHeader(5, 2, 1);
     {
         StreamWriter w(v5);
-        w.I32(1); w.I32(0); w.I32(-1); w.I32(0); w.String(u"card"); w.String(u""); w.String(u"lnk");
-        w.Time6(t6); w.I32(1);
-        for (int i = 0; i < 7; ++i) w.String(std::u16string(1, char16_t(u'a' + i)));
-        w.I32(0); w.Time6(t6); w.Time6(t6); w.I32(4); w.U32(0);
+        w.I32(1);
+        w.I32(0);
+        w.I32(-1);
+        w.I32(0);
+        w.String(u"card");
+        w.String(u"");
+        w.String(u"lnk");
+        w.Time6(t6);
+        w.I32(1);
+        for (int i = 0; i < 7; ++i)
+            w.String(std::u16string(1, char16_t(u'a' + i)));
+        w.I32(0);
+        w.Time6(t6);
+        w.Time6(t6);
+        w.I32(4);
+        w.U32(0);
     }
     NotesMgr db;
     LoadFrom(db, v1);
@@ -248,9 +312,9 @@ TEST(Stream, Time8ConvertsOrLeavesNewRecordValue) {
         bool converts;
     } cases[] = {
         {{0x00, 0xE1, 0xF5, 0x05}, true},                                     // 100000000 s
-        {{0x0A, 0x00, 0x00, 0x80, 0x00, 0xE1, 0xF5, 0x05, 0, 0, 0, 0}, true},  // 8-byte form
+        {{0x0A, 0x00, 0x00, 0x80, 0x00, 0xE1, 0xF5, 0x05, 0, 0, 0, 0}, true}, // 8-byte form
         {{0xFF, 0xFF, 0xFF, 0xFF}, false},                                    // -1: before 1970
-        {{0x0A, 0x00, 0x00, 0x80, 0, 0, 0, 0, 0, 0x10, 0, 0}, false},          // far beyond 3000
+        {{0x0A, 0x00, 0x00, 0x80, 0, 0, 0, 0, 0, 0x10, 0, 0}, false},         // far beyond 3000
     };
     for (const auto& c : cases) {
         StreamReader r(c.bytes.data(), c.bytes.size());
@@ -270,8 +334,19 @@ TEST(Stream, DuplicateIdsKeepTheFirst) {
     Bytes s = OldHeader(4, 2, 2);
     StreamWriter w(s);
     for (const char16_t* title : {u"first", u"second"}) {
-        w.I32(1); w.I32(0); w.I32(2); w.I32(0); w.String(title); w.String(u""); w.String(u"");
-        w.Time6(SYSTEMTIME{}); w.I32(0); w.Time6(SYSTEMTIME{}); w.Time6(SYSTEMTIME{}); w.I32(0); w.U32(0);
+        w.I32(1);
+        w.I32(0);
+        w.I32(2);
+        w.I32(0);
+        w.String(title);
+        w.String(u"");
+        w.String(u"");
+        w.Time6(SYSTEMTIME{});
+        w.I32(0);
+        w.Time6(SYSTEMTIME{});
+        w.Time6(SYSTEMTIME{});
+        w.I32(0);
+        w.U32(0);
     }
     NotesMgr db;
     LoadFrom(db, s);
@@ -340,4 +415,58 @@ TEST(Stream, AttachmentLargerThanDataFails) {
     s[sizeAt + 3] = 0x7F;
     NotesMgr target;
     EXPECT_THROW(LoadFrom(target, s), StreamEnd);
+}
+
+namespace {
+// Hands out a buffer at most `chunk` bytes per call, like a file read in pieces.
+class PieceSource : public StreamSource {
+public:
+    PieceSource(const Bytes& bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
+    std::size_t Read(std::uint8_t* dst, std::size_t max) override {
+        const std::size_t n = std::min({max, m_chunk, m_bytes.size() - m_pos});
+        std::copy(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos),
+                  m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos + n), dst);
+        m_pos += n;
+        return n;
+    }
+
+private:
+    const Bytes& m_bytes;
+    std::size_t m_chunk;
+    std::size_t m_pos = 0;
+};
+} // namespace
+
+TEST(Stream, ChunkedSourceReadsWhatMemoryReads) {
+    NotesMgr db;
+    db.NewDatabase();
+    for (int i = 0; i < 40; ++i) {
+        const auto id =
+            db.AddItem(0, 16, false, std::u16string(static_cast<std::size_t>(i * 997 % 300), u'\u0436'),
+                       std::u16string(static_cast<std::size_t>(i * 7919 % 70000), u'x'), u"", LocalNow());
+        if (i % 9 == 0)
+            db.FindItem(id)->AttachData.emplace(static_cast<std::size_t>(300000 + i),
+                                                static_cast<std::uint8_t>(i));
+    }
+    const Bytes s = StoreStream(db);
+    for (std::size_t chunk : {std::size_t{16}, std::size_t{4096}, std::size_t{1} << 20}) {
+        PieceSource source(s, chunk);
+        StreamReader reader(source, s.size());
+        NotesMgr copy;
+        copy.LoadStream(reader);
+        EXPECT_EQ(StoreStream(copy).size(), s.size()) << chunk;
+        ASSERT_EQ(copy.Items.size(), db.Items.size());
+        for (const auto& [id, item] : db.Items) {
+            const NoteItem& c = copy.Items.at(id);
+            EXPECT_EQ(c.Title, item.Title);
+            EXPECT_EQ(c.Text, item.Text);
+            EXPECT_EQ(c.AttachData, item.AttachData);
+        }
+    }
+    // A source that ends before the announced total is an end of data, not a hang.
+    const Bytes cut(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(s.size() / 2));
+    PieceSource shortSource(cut, 4096);
+    StreamReader reader(shortSource, s.size());
+    NotesMgr target;
+    EXPECT_THROW(target.LoadStream(reader), StreamEnd);
 }

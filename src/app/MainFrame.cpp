@@ -1,0 +1,215 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "app/NotesDoc.h"
+#include "app/SoftKeyBar.h"
+#include "app/SoftKeyDialog.h"
+#include "app/Strings.h"
+#include "app/ViewBase.h"
+#include "views/Icons.h"
+
+namespace hl {
+
+namespace {
+
+constexpr int kStandardToolbarId = 59392;
+constexpr int kDesktopWindowWidth = 480;
+constexpr int kDesktopWindowHeight = 640;
+
+// One row of menu 128: a command, a separator, or the start or end of a popup.
+struct MenuRow {
+    enum Kind { Command, Separator, PopupBegin, PopupEnd } kind;
+    CommandId id = CommandId::New;
+    int captionId = 0;
+    // Shown only once a part of the program handles the command.
+    bool whenHandled = false;
+};
+
+constexpr MenuRow kMenu[] = {
+    {MenuRow::PopupBegin, {}, ids::MenuFile},
+    {MenuRow::Command, CommandId::New},
+    {MenuRow::Command, CommandId::Open},
+    {MenuRow::Command, CommandId::Save},
+    {MenuRow::Separator},
+    {MenuRow::Command, CommandId::Exit},
+    {MenuRow::PopupEnd},
+    {MenuRow::PopupBegin, {}, ids::MenuEdit},
+    {MenuRow::Command, CommandId::Cut},
+    {MenuRow::Command, CommandId::Copy},
+    {MenuRow::Command, CommandId::Paste},
+    {MenuRow::PopupEnd},
+    {MenuRow::PopupBegin, {}, ids::MenuTools},
+    {MenuRow::Command, CommandId::OpenItem},
+    {MenuRow::Separator},
+    {MenuRow::Command, CommandId::NewNote},
+    {MenuRow::Command, CommandId::Delete},
+    {MenuRow::Separator},
+    {MenuRow::Command, CommandId::DatabaseProperties},
+    // The commands no menu of the resources names, offered where a user looks for them.
+    {MenuRow::Command, CommandId::Find, 0, true},
+    {MenuRow::Command, CommandId::FindNext, 0, true},
+    {MenuRow::Command, CommandId::EditTemplates, 0, true},
+    {MenuRow::Command, CommandId::FtpManager, 0, true},
+    {MenuRow::Command, CommandId::FtpSettings, 0, true},
+    {MenuRow::PopupEnd},
+    {MenuRow::Separator},
+    {MenuRow::PopupBegin, {}, ids::MenuHelp},
+    {MenuRow::Command, CommandId::VisitWebSite},
+    {MenuRow::Separator},
+    {MenuRow::Command, CommandId::About},
+    {MenuRow::PopupEnd},
+};
+
+// Toolbar 128; an empty entry is a separator.
+constexpr std::optional<CommandId> kToolbar[] = {CommandId::Cut, CommandId::Copy,    CommandId::Paste,
+                                                 std::nullopt,   CommandId::NewNote, CommandId::Delete,
+                                                 std::nullopt,   CommandId::About};
+
+// Commands whose desktop shortcut works whether or not a menu shows them.
+constexpr CommandId kShortcutCommands[] = {
+    CommandId::New,  CommandId::Open,  CommandId::Save,   CommandId::Exit, CommandId::Cut,
+    CommandId::Copy, CommandId::Paste, CommandId::Delete, CommandId::Find, CommandId::FindNext};
+
+} // namespace
+
+CMainFrame::CMainFrame(CNotesDoc& doc, CommandRouter& router, const ViewFactory& makeView, QWidget* parent)
+    : QMainWindow(parent), m_doc(doc), m_router(router) {
+    setWindowIcon(AppIcon());
+    BuildCommandBar();
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_view = makeView(doc, client);
+    layout->addWidget(m_view, 1);
+    m_softKeys = new SoftKeyBar(client);
+    layout->addWidget(m_softKeys);
+    setCentralWidget(client);
+
+    BuildMenu();
+    m_softKeys->SetLeft(Str(ids::SoftKeyNew));
+    m_softKeys->SetRight(Str(ids::SoftKeyMenu), m_menu);
+    connect(m_softKeys, &SoftKeyBar::LeftClicked, this, [this] { m_router.Execute(CommandId::New); });
+
+    for (CommandId id : kShortcutCommands)
+        addAction(m_router.Action(id));
+
+    connect(m_view, &CViewBase::SelectionChanged, this, &CMainFrame::UpdateCommands);
+    connect(&m_doc, &CNotesDoc::Updated, m_view, &CViewBase::OnUpdate);
+    connect(&m_doc, &CNotesDoc::Updated, this, &CMainFrame::UpdateCommands);
+    connect(&m_doc, &CNotesDoc::TitleChanged, this, &CMainFrame::UpdateTitle);
+    UpdateTitle();
+}
+
+void CMainFrame::PlaceOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // A handheld screen is filled; a desktop gets a window of a handheld's proportions.
+    if (IsHandheldScreen(screen)) {
+        setGeometry(available);
+        return;
+    }
+    QRect rect(QPoint(0, 0), QSize(kDesktopWindowWidth, kDesktopWindowHeight).boundedTo(available.size()));
+    rect.moveCenter(available.center());
+    setGeometry(rect);
+}
+
+QMenu* CMainFrame::Popup(const QString& caption) const {
+    for (QAction* action : m_menu->actions())
+        if (action->menu() && action->text() == caption)
+            return action->menu();
+    return nullptr;
+}
+
+void CMainFrame::BuildCommandBar() {
+    m_commandBar = new QToolBar(this);
+    m_commandBar->setObjectName(QStringLiteral("CommandBar%1").arg(kStandardToolbarId));
+    m_commandBar->setMovable(false);
+    m_commandBar->setFloatable(false);
+    m_commandBar->setIconSize(QSize(16, 16));
+    m_commandBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    for (const std::optional<CommandId>& id : kToolbar) {
+        if (id)
+            m_commandBar->addAction(m_router.Action(*id));
+        else
+            m_commandBar->addSeparator();
+    }
+    addToolBar(Qt::TopToolBarArea, m_commandBar);
+}
+
+void CMainFrame::BuildMenu() {
+    m_menu = new QMenu(Str(ids::SoftKeyMenu), this);
+    QMenu* current = m_menu;
+    for (const MenuRow& row : kMenu) {
+        switch (row.kind) {
+        case MenuRow::PopupBegin:
+            current = m_menu->addMenu(Str(row.captionId));
+            break;
+        case MenuRow::PopupEnd:
+            current = m_menu;
+            break;
+        case MenuRow::Separator:
+            current->addSeparator();
+            break;
+        case MenuRow::Command: {
+            QAction* action = m_router.Action(row.id);
+            current->addAction(action);
+            if (row.whenHandled) {
+                action->setVisible(m_router.TargetFor(row.id) != nullptr);
+                connect(current, &QMenu::aboutToShow, action, [this, action, id = row.id] {
+                    action->setVisible(m_router.TargetFor(id) != nullptr);
+                });
+            }
+            break;
+        }
+        }
+    }
+    // The enabling rules run as a popup opens.
+    const auto popups = m_menu->findChildren<QMenu*>();
+    for (QMenu* menu : popups)
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+    connect(m_menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+}
+
+void CMainFrame::UpdateCommands() {
+    m_router.UpdateActions();
+}
+
+void CMainFrame::UpdateTitle() {
+    setWindowTitle(Str(ids::WindowTitle).arg(m_doc.Title() + QStringLiteral("[*]")));
+    setWindowModified(m_doc.IsModified());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_doc.SaveModified()) {
+        event->ignore();
+        if (isMinimized())
+            showNormal();
+        return;
+    }
+    m_doc.ClearDocument();
+    event->accept();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Sending the application to the background by minimising it ends it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing) {
+        m_closing = true;
+        close();
+        m_closing = false;
+    }
+}
+
+} // namespace hl

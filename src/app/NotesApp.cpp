@@ -1,0 +1,128 @@
+#include "app/NotesApp.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "app/AboutDlg.h"
+#include "app/AppResources.h"
+#include "app/FileAssociation.h"
+#include "app/NotesDoc.h"
+#include "app/PlaceholderView.h"
+#include "app/Prompter.h"
+#include "app/QtSettingsStore.h"
+#include "app/StartUpDlg.h"
+#include "app/Strings.h"
+#include "storage/FileError.h"
+#include "views/Icons.h"
+
+namespace hl {
+
+CNotesApp::CNotesApp() : CNotesApp(Options{}) {}
+
+CNotesApp::CNotesApp(Options options) : m_options(std::move(options)) {
+    InitAppResources();
+    m_store = m_options.store;
+    m_prompter = m_options.prompter;
+    if (!m_prompter) {
+        m_ownPrompter = std::make_unique<QtPrompter>();
+        m_prompter = m_ownPrompter.get();
+    }
+    m_router = std::make_unique<CommandRouter>(*m_prompter);
+}
+
+CNotesApp::~CNotesApp() {
+    // The window goes first; the document writes the recent files as its manager ends.
+    m_frame.reset();
+    m_doc.reset();
+}
+
+bool CNotesApp::InitInstance(const QStringList& arguments) {
+    // The association is rewritten at every start, so a moved program repairs it.
+    if (m_options.registerFileAssociation)
+        RegisterFileAssociation(AppIcon());
+
+    // The settings root: "Tarnwicke" \ "Tarnwicke Hushledger".
+    if (!m_store) {
+        m_ownStore = std::make_unique<QtSettingsStore>();
+        m_store = m_ownStore.get();
+    }
+
+    // The document, the frame (created hidden) and the view.
+    m_doc = std::make_unique<CNotesDoc>(m_store, *m_prompter);
+    CMainFrame::ViewFactory makeView = m_options.makeView;
+    if (!makeView)
+        makeView = [](CNotesDoc& doc, QWidget* parent) { return new CPlaceholderView(doc, parent); };
+    m_frame = std::make_unique<CMainFrame>(*m_doc, *m_router, makeView);
+    m_doc->SetDialogParent(m_frame.get());
+    m_router->SetChain({m_frame->View(), m_doc.get(), m_frame.get(), this});
+
+    // The path is kept, and listed in the recent files, in full.
+    const QString file = arguments.isEmpty() || arguments.constFirst().isEmpty()
+                             ? QString()
+                             : QFileInfo(arguments.constFirst()).absoluteFilePath();
+    if (file.isEmpty()) {
+        m_doc->NewDocument();
+    } else {
+        try {
+            if (!m_doc->OpenDocument(file))
+                return false;
+        } catch (const FileError& error) {
+            m_prompter->Message(nullptr, QString::fromStdString(error.what()), MsgIcon::Stop);
+            return false;
+        }
+    }
+
+    m_frame->PlaceOnScreen();
+    m_frame->show();
+    m_frame->repaint();
+
+    if (file.isEmpty() && m_options.showStartUpChooser) {
+        CStartUpDlg chooser(*m_doc, *m_store, m_frame.get());
+        m_prompter->Exec(chooser);
+    }
+    m_router->UpdateActions();
+    return true;
+}
+
+bool CNotesApp::HandlesCommand(CommandId id) const {
+    return id == CommandId::New || id == CommandId::Open || id == CommandId::Exit || id == CommandId::About;
+}
+
+void CNotesApp::RunCommand(CommandId id) {
+    switch (id) {
+    case CommandId::New:
+        OnFileNew();
+        break;
+    case CommandId::Open:
+        OnFileOpen();
+        break;
+    case CommandId::Exit:
+        m_frame->close();
+        break;
+    case CommandId::About:
+        OnAppAbout();
+        break;
+    default:
+        break;
+    }
+}
+
+void CNotesApp::OnFileNew() {
+    if (m_doc->SaveModified())
+        m_doc->NewDocument();
+}
+
+void CNotesApp::OnFileOpen() {
+    const QString path = m_prompter->OpenFileName(m_frame.get(), Str(ids::OpenTitle),
+                                                  {Str(ids::FilterHlx), Str(ids::FilterAll)});
+    if (path.isEmpty() || !m_doc->SaveModified())
+        return;
+    m_doc->OpenDocument(path);
+}
+
+void CNotesApp::OnAppAbout() {
+    CAboutDlg about(m_frame.get());
+    m_prompter->Exec(about);
+}
+
+} // namespace hl

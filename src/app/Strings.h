@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+
+namespace hl {
+
+// Numbers of the string table. Texts the program's resources number keep that number; the
+// others are numbered here in ranges by window.
+namespace ids {
+enum : int {
+    // Soft keys and forms.
+    SoftKeyNew = 301, // the main window's left soft key
+    SoftKeyMenu = 302,
+    Ok = 1000,
+    Cancel = 1001,
+    Yes = 1002,
+    No = 1003,
+
+    // Application, document and main window.
+    AppTitle = 57344,
+    Company = 61247,
+    Untitled = 61258,
+    TitleEmpty = 61207,
+    SaveYourWork = 61272,
+    CheckFtpSettings = 61281,
+    AppComment = 1100,
+    SaveChangesTo = 1101,
+    FilterHlx = 1102,
+    FilterAll = 1103,
+    OpenTitle = 1104,
+    SaveAsTitle = 1105,
+    AboutTitle = 1106,
+    AboutVersion = 1107,
+    WindowTitle = 1108,
+    PlaceholderView = 1109,
+    PlaceholderCounts = 1110,
+    FileNameBase = 1111, // base name of new files
+    DefaultExtension = 1112,
+
+    // Menus.
+    MenuFile = 1200,
+    MenuEdit = 1201,
+    MenuTools = 1202,
+    MenuHelp = 1203,
+    MenuNew = 1210,
+    MenuOpen = 1211,
+    MenuSave = 1212,
+    MenuExit = 1213,
+    MenuCut = 1214,
+    MenuCopy = 1215,
+    MenuPaste = 1216,
+    MenuOpenItem = 1217,
+    MenuNewNote = 1218,
+    MenuDelete = 1219,
+    MenuDatabaseProperties = 1220,
+    MenuVisitWebSite = 1221,
+    MenuAbout = 1222,
+    MenuFind = 1223,
+    MenuFindNext = 1224,
+    MenuFtpManager = 1225,
+    MenuFtpSettings = 1226,
+    MenuEditTemplates = 1227,
+
+    // Start-up chooser.
+    ChooseDatabase = 1300,
+    PathLabel = 1301,
+    RecentFilesButton = 1302,
+    ColumnName = 1303,
+    ColumnSize = 1304,
+    ColumnModified = 1305,
+    CreateNew = 1306,
+    Browse = 1307,
+    RecentEntry = 1308, // "%d. %s"
+    SizeKb = 1309,
+    SizeBytes = 1310,
+    TimeFormat = 1311,
+
+    // Password dialog.
+    EnterPasswordTitle = 1400,
+    EnterPasswordLabel = 1401,
+    ShowKeyboard = 1402,
+    HideKeyboard = 1403,
+    KeyCaps = 1404,
+    KeyShift = 1405,
+    KeyClear = 1406,
+
+    // Database properties.
+    DatabasePropertiesTitle = 1500,
+    DatabaseTitleLabel = 1501,
+    PasswordLabel = 1502,
+    RepeatLabel = 1503,
+    PasswordMismatch = 1504,
+};
+} // namespace ids
+
+// The text of a string-table entry; an unknown number yields an empty text.
+QString Str(int id);
+
+// Command strings: the status prompt and the tooltip, separated by a line feed.
+QString CommandPrompt(int commandId);
+QString CommandTooltip(int commandId);
+
+} // namespace hl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/Commands.h"
+
+namespace hl {
+
+class CNotesDoc;
+
+// The main window's one client: the first link of the command chain. The tree view derives
+// from this; until it exists, CPlaceholderView stands in.
+class CViewBase : public QWidget, public CommandTarget {
+    Q_OBJECT
+public:
+    CViewBase(CNotesDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {}
+
+    CNotesDoc& Doc() const { return m_doc; }
+    // The document changed as a whole (New, Open, properties): rebuild.
+    virtual void OnUpdate() = 0;
+
+Q_SIGNALS:
+    // The enabling rules of the menu bar and toolbar depend on the selection.
+    void SelectionChanged();
+
+private:
+    CNotesDoc& m_doc;
+};
+
+// The address the Help menu's web-site entry opens.
+inline constexpr const char* kWebSiteUrl = "https://hushledger.example/";
+// Opens the web site with the desktop's URL handler; the result is ignored.
+void OpenWebSite();
+
+} // namespace hl

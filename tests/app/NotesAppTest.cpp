@@ -1,0 +1,230 @@
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "AppFixture.h"
+#include "app/StartUpDlg.h"
+#include "app/ViewBase.h"
+
+namespace hl::test {
+namespace {
+
+TEST_F(AppFixture, WithoutAFileTheChooserShowsOverTheUntitledDatabase) {
+    bool checked = false;
+    m_prompter.dialogs = {[&](QDialog& dialog) {
+        auto& chooser = dynamic_cast<CStartUpDlg&>(dialog);
+        EXPECT_TRUE(m_app->Frame()->isVisible());
+        EXPECT_EQ(Doc().Title(), "Untitled");
+        checked = true;
+        chooser.SoftKeys()->Left()->click();
+    }};
+    Start({}, true);
+    EXPECT_TRUE(m_started);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Doc().Mgr().Items.size(), 1u);
+    EXPECT_EQ(Doc().Mgr().Templates.size(), 16u);
+    m_prompter.ExpectDone();
+}
+
+TEST_F(AppFixture, AFileOnTheCommandLineIsOpenedInsteadOfTheChooser) {
+    MakeDatabase(File("cmd.hlx"), "", "From the command line");
+    Start({File("cmd.hlx")}, true);
+    EXPECT_TRUE(m_started);
+    EXPECT_TRUE(m_prompter.dialogTitles.empty());
+    EXPECT_EQ(Doc().Mgr().Title, u"From the command line");
+    EXPECT_TRUE(m_app->Frame()->isVisible());
+    EXPECT_TRUE(m_app->Frame()->windowTitle().startsWith("cmd.hlx"))
+        << m_app->Frame()->windowTitle().toStdString();
+}
+
+TEST_F(AppFixture, StartUpFailsWhenTheFileOnTheCommandLineCannotBeOpened) {
+    Start({File("absent.hlx")}, true);
+    EXPECT_FALSE(m_started);
+    ASSERT_EQ(m_prompter.messages.size(), 1u);
+    EXPECT_EQ(m_prompter.messages[0].text, File("absent.hlx") + " was not found.");
+
+    MakeDatabase(File("locked.hlx"), "pw", "Locked");
+    m_prompter.dialogs = {CancelDialog()};
+    Start({File("locked.hlx")}, true);
+    EXPECT_FALSE(m_started);
+    m_prompter.ExpectDone();
+}
+
+TEST_F(AppFixture, TheMainWindowHasItsSoftKeysMenuAndToolbar) {
+    Start();
+    CMainFrame& frame = *m_app->Frame();
+    EXPECT_EQ(frame.SoftKeys()->Left()->text(), "New");
+    EXPECT_EQ(frame.SoftKeys()->Right()->text(), "Menu");
+    EXPECT_EQ(frame.SoftKeys()->Right()->menu(), frame.MainMenu());
+
+    auto texts = [](QMenu* menu) {
+        QStringList list;
+        for (QAction* action : menu->actions())
+            if (action->isVisible())
+                list << (action->isSeparator() ? "-" : action->text());
+        return list;
+    };
+    EXPECT_EQ(texts(frame.MainMenu()), (QStringList{"File", "Edit", "Tools", "-", "Help"}));
+    EXPECT_EQ(texts(frame.Popup("File")), (QStringList{"New", "Open", "Save", "-", "Exit"}));
+    EXPECT_EQ(texts(frame.Popup("Edit")), (QStringList{"Cut", "Copy", "Paste"}));
+    EXPECT_EQ(texts(frame.Popup("Tools")),
+              (QStringList{"Open", "-", "New Note", "Delete", "-", "Database Properties"}));
+    const QStringList help = texts(frame.Popup("Help"));
+    ASSERT_EQ(help.size(), 3);
+    EXPECT_EQ(help[2], "About Tarnwicke Hushledger...");
+
+    QStringList tips;
+    for (QAction* action : frame.CommandBar()->actions())
+        tips << (action->isSeparator() ? "-" : action->toolTip());
+    EXPECT_EQ(tips, (QStringList{"Cut", "Copy", "Paste", "-", "New Note", "Delete", "-",
+                                 "About Tarnwicke Hushledger"}));
+    for (QAction* action : frame.CommandBar()->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().isNull()) << action->toolTip().toStdString();
+        }
+    }
+
+    // The desktop shortcuts.
+    EXPECT_EQ(m_app->Router().Action(CommandId::Save)->shortcut(), QKeySequence(QKeySequence::Save));
+    EXPECT_EQ(m_app->Router().Action(CommandId::FindNext)->shortcut(), QKeySequence(QKeySequence::FindNext));
+}
+
+TEST_F(AppFixture, TheLeftSoftKeyRunsNewAndTheAboutBoxShowsTheProduct) {
+    Start();
+    Doc().Mgr().AddItem(kRootId, 16, false, u"n", u"", u"", LocalNow());
+    m_app->Frame()->SoftKeys()->Left()->click();
+    EXPECT_EQ(Doc().Mgr().Items.size(), 1u);
+
+    QStringList labels;
+    m_prompter.dialogs = {[&](QDialog& dialog) {
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            labels << label->text();
+        dialog.accept();
+    }};
+    m_app->Router().Action(CommandId::About)->trigger();
+    EXPECT_EQ(m_prompter.dialogTitles, (std::vector<QString>{"About Tarnwicke Hushledger"}));
+    EXPECT_TRUE(labels.contains("Tarnwicke Hushledger"));
+    EXPECT_TRUE(labels.contains("Version 1.0"));
+    m_prompter.ExpectDone();
+}
+
+TEST_F(AppFixture, DesktopShortcutsRunTheirCommands) {
+    Start();
+    CMainFrame& frame = *m_app->Frame();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    Doc().Mgr().AddItem(kRootId, 16, false, u"n", u"", u"", LocalNow());
+    QTest::keySequence(&frame, QKeySequence::New);
+    EXPECT_EQ(Doc().Mgr().Items.size(), 1u);
+
+    m_prompter.saveFiles = {QString()};
+    QTest::keySequence(&frame, QKeySequence::Save);
+    EXPECT_EQ(m_prompter.saveInitialPaths.size(), 1u);
+    m_prompter.ExpectDone();
+}
+
+// A view with the item rules, standing in for the notes tree.
+class RuleView : public CViewBase {
+public:
+    using CViewBase::CViewBase;
+    enum class Selected { Nothing, Database, Folder, Note } selected = Selected::Nothing;
+    bool handlesFind = false;
+    int pasted = 0;
+
+    void Select(Selected s) {
+        selected = s;
+        Q_EMIT SelectionChanged();
+    }
+    void OnUpdate() override {}
+    bool HandlesCommand(CommandId id) const override {
+        switch (id) {
+        case CommandId::Cut:
+        case CommandId::Copy:
+        case CommandId::Paste:
+        case CommandId::Delete:
+            return true;
+        case CommandId::Find:
+            return handlesFind;
+        default:
+            return false;
+        }
+    }
+    bool CommandEnabled(CommandId id) const override {
+        const bool note = selected == Selected::Note;
+        switch (id) {
+        case CommandId::Cut:
+        case CommandId::Copy:
+            return note;
+        case CommandId::Paste:
+            return (selected == Selected::Folder || selected == Selected::Database) && Doc().Clipboard();
+        case CommandId::Delete:
+            return selected != Selected::Database;
+        default:
+            return true;
+        }
+    }
+    void RunCommand(CommandId id) override {
+        if (id == CommandId::Paste)
+            ++pasted;
+    }
+};
+
+TEST_F(AppFixture, WithThePlaceholderViewTheItemCommandsAreGreyed) {
+    Start();
+    CommandRouter& router = m_app->Router();
+    for (CommandId id : {CommandId::Cut, CommandId::Copy, CommandId::Paste, CommandId::OpenItem,
+                         CommandId::NewNote, CommandId::Delete})
+        EXPECT_FALSE(router.Action(id)->isEnabled()) << int(id);
+    for (CommandId id : {CommandId::New, CommandId::Open, CommandId::Save, CommandId::Exit, CommandId::About,
+                         CommandId::DatabaseProperties, CommandId::VisitWebSite})
+        EXPECT_TRUE(router.Action(id)->isEnabled()) << int(id);
+}
+
+TEST_F(AppFixture, EnablingRulesFollowTheSelectionAndRunWhenAMenuOpens) {
+    RuleView* view = nullptr;
+    m_makeView = [&](CNotesDoc& doc, QWidget* parent) { return view = new RuleView(doc, parent); };
+    Start();
+    ASSERT_NE(view, nullptr);
+    QAction* paste = m_app->Router().Action(CommandId::Paste);
+    QAction* cut = m_app->Router().Action(CommandId::Cut);
+    QAction* del = m_app->Router().Action(CommandId::Delete);
+
+    // Nothing selected: Delete is enabled (and then does nothing).
+    EXPECT_TRUE(del->isEnabled());
+    EXPECT_FALSE(cut->isEnabled());
+
+    NoteItem note;
+    note.IsFolder = 0;
+    Doc().SetClipboard(&note);
+    view->Select(RuleView::Selected::Note);
+    EXPECT_TRUE(cut->isEnabled());
+    EXPECT_FALSE(paste->isEnabled());
+    view->Select(RuleView::Selected::Database);
+    EXPECT_TRUE(paste->isEnabled());
+    EXPECT_FALSE(del->isEnabled());
+
+    // A change the view did not announce is picked up as the popup opens.
+    view->selected = RuleView::Selected::Note;
+    Q_EMIT m_app->Frame()->Popup("Edit")->aboutToShow();
+    EXPECT_FALSE(paste->isEnabled());
+    EXPECT_FALSE(m_app->Router().Execute(CommandId::Paste));
+    EXPECT_EQ(view->pasted, 0);
+    view->selected = RuleView::Selected::Folder;
+    Q_EMIT m_app->Frame()->Popup("Edit")->aboutToShow();
+    paste->trigger();
+    EXPECT_EQ(view->pasted, 1);
+
+    // A command that lands later appears in the Tools popup.
+    QAction* find = m_app->Router().Action(CommandId::Find);
+    Q_EMIT m_app->Frame()->Popup("Tools")->aboutToShow();
+    EXPECT_FALSE(find->isVisible());
+    view->handlesFind = true;
+    Q_EMIT m_app->Frame()->Popup("Tools")->aboutToShow();
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_TRUE(find->isEnabled());
+}
+
+} // namespace
+} // namespace hl::test

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "TempDir.h"
+#include "cli/Cli.h"
+#include "cli/JsonFormat.h"
+#include "model/NotesMgr.h"
+
+using namespace hl;
+
+namespace {
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with `input` as standard input (not a terminal).
+Result RunCli(std::vector<std::string> args, const std::string& input = "", const std::string& json = "") {
+    std::ostringstream out, err;
+    std::istringstream in(input), jsonIn(json);
+    cli::Io io{out, err, &jsonIn, [&in](const char*) { return cli::ReadLine(in); }};
+    const int code = cli::Run(args, io);
+    return {code, out.str(), err.str()};
+}
+
+const char* kSample = R"({
+  "Title": "Wallet",
+  "Templates": [{"Id": 1, "Name": "Credit card", "Captions": ["Number:"]}],
+  "Items": [
+    {"Id": 0, "ParentId": -1, "IsFolder": 1, "Icon": 0, "Title": "root"},
+    {"Id": 1, "ParentId": 0, "IsFolder": 1, "Title": "zeta"},
+    {"Id": 2, "ParentId": 1, "IsFolder": 0, "Title": "Bank account",
+     "Text": "{\\rtf1\\ansi\\deff0 Visit {\\b the branch} caf\\'e9\\par}", "TemplateId": 1,
+     "Fields": ["1234"], "AttachName": "scan.bin", "AttachData": "AAEC/w=="},
+    {"Id": 5, "ParentId": 0, "IsFolder": 0, "Title": "apple", "Text": "bank-card PIN",
+     "ReminderOn": 1, "ReminderTime": [2027, 1, 5, 1, 9, 30], "ReminderDays": 286331152},
+    {"Id": 7, "ParentId": 0, "IsFolder": 1, "Title": "Archive"}
+  ]
+})";
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = (dir / "w.hlx").string();
+        ASSERT_EQ(RunCli({"import", "-", db}, "pw\n", kSample).code, 0);
+    }
+    TempDir dir;
+    std::string db;
+};
+} // namespace
+
+TEST_F(Cli, ImportExportRoundTrip) {
+    const Result first = RunCli({"export", db}, "pw\n");
+    ASSERT_EQ(first.code, 0) << first.err;
+    const auto doc = cli::Json::parse(first.out);
+    EXPECT_EQ(doc["Version"], 7);
+    EXPECT_EQ(doc["NextItemId"], 8);
+    EXPECT_EQ(doc["NextTemplateId"], 2);
+    const auto& bank = doc["Items"][2];
+    EXPECT_EQ(bank["Id"], 2);
+    EXPECT_EQ(bank["Icon"], 16); // missing keys take the new-record values, then the default icon
+    EXPECT_EQ(bank["Fields"], cli::Json::parse(R"(["1234","","","","","",""])"));
+    EXPECT_EQ(bank["AttachSize"], 4);
+    EXPECT_EQ(bank["AttachData"], "AAEC/w==");
+    EXPECT_EQ(doc["Items"][1]["AttachData"], nullptr);
+    EXPECT_EQ(doc["Items"][1]["Link"], "start with 'http://', 'file://' or 'mailto:'");
+    EXPECT_EQ(doc["Items"][3]["ReminderTime"], cli::Json::parse("[2027,1,5,1,9,30]"));
+
+    // What export writes, import takes back unchanged.
+    const std::string copy = (dir / "copy.hlx").string();
+    ASSERT_EQ(RunCli({"import", "-", copy, "--no-password"}, "", first.out).code, 0);
+    const Result second = RunCli({"export", copy, "--no-password"});
+    EXPECT_EQ(second.out, first.out);
+
+    const Result plain = RunCli({"export", db, "--plain"}, "pw\n");
+    EXPECT_EQ(cli::Json::parse(plain.out)["Items"][2]["Text"], "Visit the branch caf\u00e9");
+}
+
+TEST_F(Cli, ListShowsTheTreeOrder) {
+    const Result r = RunCli({"ls", db}, "pw\r\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "[0] Wallet\n"
+                     "  [7] Archive\n"
+                     "  [1] zeta\n"
+                     "    [2] Bank account\n"
+                     "  [5] apple\n");
+    const std::string open = (dir / "open.hlx").string();
+    ASSERT_EQ(RunCli({"import", "-", open}, "\n", kSample).code, 0); // an empty line is no password
+    EXPECT_EQ(RunCli({"ls", open, "--no-password"}).out.substr(0, 37),
+              "[0] Wallet (the password is not set)\n");
+}
+
+TEST_F(Cli, FindMatchesLikeTheFindDialog) {
+    struct Case {
+        std::vector<std::string> extra;
+        std::string expected;
+    } cases[] = {
+        {{"bank"}, "2\tWallet/zeta/Bank account\n5\tWallet/apple\n"},
+        {{"  bank  ", "--scope", "title"}, "2\tWallet/zeta/Bank account\n"},
+        {{"branch", "--scope", "body"}, "2\tWallet/zeta/Bank account\n"}, // rich text rendered
+        {{"branch", "--scope", "title"}, ""},
+        {{"rtf1"}, ""}, // markup is not text
+        {{"Bank", "--match-case"}, "2\tWallet/zeta/Bank account\n"},
+        {{"ban", "--whole-word"}, ""},
+        {{"bank", "--whole-word", "--scope", "body"}, "5\tWallet/apple\n"},
+        {{"caf\u00c9"}, "2\tWallet/zeta/Bank account\n"},
+        {{"   "}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"find", db};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Result r = RunCli(args, "pw\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, c.expected) << c.extra[0];
+    }
+    EXPECT_EQ(RunCli({"find", db, "x", "--scope", "all"}, "pw\n").code, 64);
+}
+
+TEST_F(Cli, FailuresUseTheDocumentedExitCodes) {
+    Result r = RunCli({"ls", db}, "wrong\n");
+    EXPECT_EQ(r.code, 3);
+    EXPECT_NE(r.err.find("wrong password"), std::string::npos);
+    r = RunCli({"ls", db}); // end of input: the empty password
+    EXPECT_EQ(r.code, 3);
+    r = RunCli({"ls", (dir / "none.hlx").string()}, "pw\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("none.hlx was not found."), std::string::npos);
+    const auto good = ReadBytes(db);
+    WriteBytes(dir / "cut.hlx", std::vector<std::uint8_t>(good.begin(), good.begin() + 100));
+    EXPECT_EQ(RunCli({"ls", (dir / "cut.hlx").string()}, "pw\n").code, 2);
+    EXPECT_EQ(RunCli({}).code, 64);
+    EXPECT_EQ(RunCli({"ls"}).code, 64);
+    EXPECT_EQ(RunCli({"ls", db, "--bogus"}).code, 64);
+    EXPECT_EQ(RunCli({"frob"}).code, 64);
+    EXPECT_EQ(RunCli({"--help"}).code, 0);
+}
+
+TEST_F(Cli, ImportRefusesBadJsonAndWritesNothing) {
+    struct Case {
+        const char* json;
+        const char* place;
+    } cases[] = {
+        {"{\"Items\": [", "line 1"},
+        {"[]", "(top): expected an object"},
+        {"{\"Title\": 5}", "Title: expected a string"},
+        {"{\"Items\": [{\"Id\": 0}, {\"Id\": \"1\"}]}", "Items[1].Id: expected an integer"},
+        {"{\"Items\": [{\"Id\": 0}, {\"Id\": 0}]}", "Items[1].Id: duplicate Id 0"},
+        {"{\"Items\": [{\"LastEdited\": [2026, 1]}]}", "Items[0].LastEdited: expected an array of six"},
+        {"{\"Items\": [{\"AttachData\": \"***\"}]}", "Items[0].AttachData: not valid base64"},
+        {"{\"Items\": [{\"AttachData\": \"AAEC\", \"AttachSize\": 9}]}", "Items[0].AttachSize"},
+        {"{\"Items\": [{\"Fields\": [\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\"]}]}",
+         "Items[0].Fields: at most 7"},
+        {"{\"Items\": [{\"IsFolder\": 2}]}", "Items[0].IsFolder: number 2 out of range"},
+        {"{\"Items\": [{\"Titel\": \"x\"}]}", "Items[0]: unknown key \"Titel\""},
+        {"{\"Templates\": [{\"Captions\": [1]}]}", "Templates[0].Captions[0]: expected a string"},
+    };
+    const std::string out = (dir / "never.hlx").string();
+    for (const auto& c : cases) {
+        const Result r = RunCli({"import", "-", out, "--no-password"}, "", c.json);
+        EXPECT_EQ(r.code, 2) << c.json;
+        EXPECT_NE(r.err.find(c.place), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.json;
+    }
+}
+
+TEST_F(Cli, AttachmentAndPasswd) {
+    const auto file = dir / "scan.bin";
+    EXPECT_EQ(RunCli({"attachment", db, "2", file.string()}, "pw\n").code, 0);
+    EXPECT_EQ(ReadBytes(file), (std::vector<std::uint8_t>{0, 1, 2, 255}));
+    EXPECT_EQ(RunCli({"attachment", db, "5", file.string()}, "pw\n").code, 1);
+    EXPECT_EQ(RunCli({"attachment", db, "99", file.string()}, "pw\n").code, 1);
+    EXPECT_EQ(RunCli({"attachment", db, "x2", file.string()}, "pw\n").code, 64);
+
+    const auto before = ReadBytes(db);
+    Result r = RunCli({"passwd", db}, "pw\nnew one\nnew 0ne\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("do not match"), std::string::npos);
+    EXPECT_EQ(ReadBytes(db), before);
+
+    EXPECT_EQ(RunCli({"passwd", db}, "pw\nnew one\nnew one\n").code, 0);
+    EXPECT_EQ(ReadBytes(dir / "w.hlx.bak"), before);
+    EXPECT_EQ(RunCli({"ls", db}, "pw\n").code, 3);
+    EXPECT_EQ(RunCli({"ls", db}, "new one\n").code, 0);
+}
