@@ -179,7 +179,7 @@ const WordTable& Words() {
             w[name] = {Word::Underline};
         w["ulnone"] = {Word::UnderlineNone};
         w["strike"] = {Word::Strike};
-        w["striked"] = {Word::StrikeDouble};
+        w["striked"] = {Word::Strike};
         w["f"] = {Word::Font};
         w["fs"] = {Word::FontSize};
         w["cf"] = {Word::Colour};

@@ -31,7 +31,7 @@ enum class Word : std::uint8_t {
     Underline,
     UnderlineNone,
     Strike,
-    StrikeDouble,
+
     Font,
     FontSize,
     Colour,

@@ -398,9 +398,6 @@ private:
         case Word::Strike:
             SetFlag(st.strike, on);
             break;
-        case Word::StrikeDouble:
-            SetFlag(st.strike, on);
-            break;
         case Word::Hidden:
             st.hidden = on;
             break;
@@ -449,9 +446,7 @@ private:
             m_blue = std::clamp(hasParam ? param : 0, 0, 255);
             m_anyComponent = true;
             break;
-        case Word::ParagraphDefault:
-            st.align = ParaAlign::Left;
-            break;
+        case Word::ParagraphDefault: // alignment is the one paragraph property kept
         case Word::AlignLeft:
             st.align = ParaAlign::Left;
             break;
@@ -554,10 +549,8 @@ private:
             Emit(u'\t');
         else if (value < 0x20 || value == 0x7F)
             return; // stray control characters are not text
-        else if (value < 0x80)
-            Emit(static_cast<char16_t>(value));
-        else if (value <= 0xFF)
-            Byte(value);
+        else if (value >= 0x80 && value <= 0xFF)
+            Byte(value); // a byte of the code page
         else
             Emit(static_cast<char16_t>(value));
     }

@@ -307,7 +307,8 @@ QMenu* CRichEdit::CreateContextMenu(QPoint at) {
         });
     }
     formatting->addSeparator();
-    auto addToggle = [&](const QString& text, bool has, std::function<void(QTextCharFormat&, bool)> set) {
+    auto addToggle = [&](const QString& text, bool has,
+                         const std::function<void(QTextCharFormat&, bool)>& set) {
         QAction* a = formatting->addAction(text);
         a->setCheckable(true);
         a->setChecked(has);
