@@ -8,10 +8,19 @@
 #include <vector>
 
 #include "CodePages.h"
+#include "RtfBuilders.h"
+#include "RtfControlWords.h"
 
 namespace hl {
 
 namespace {
+
+using rtf::DocBuilder;
+using rtf::FindWord;
+using rtf::kLineBreak;
+using rtf::PlainBuilder;
+using rtf::Word;
+using rtf::WordInfo;
 
 // Deeper groups are still counted (so braces stay balanced) but share their parent's state; this
 // keeps the state stack, and so memory, bounded whatever the input nests.
@@ -19,7 +28,6 @@ constexpr std::size_t kMaxDepth = 1024;
 constexpr std::size_t kMaxFontName = 256;
 constexpr std::size_t kMaxFieldInst = 4096;
 constexpr std::size_t kMaxWordLetters = 32;
-constexpr char16_t kLineBreak = 0x2028;
 
 // Printable ASCII that is text as it stands (no backslash or brace).
 constexpr std::array<bool, 128> kPlainAscii = [] {
@@ -46,361 +54,6 @@ struct GroupState {
     int uc = 1;
     int link = -1;      // index into the links of the hyperlink this text belongs to
     int fieldLink = -1; // link of the enclosing field, taken by its \fldrslt
-};
-
-enum class Word : std::uint8_t {
-    // destinations
-    FontTable,
-    ColourTable,
-    FieldInst,
-    FieldResult,
-    Field,
-    SkipDest,
-    TextDest,
-    // document
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCodePage,
-    DefaultFont,
-    Uc,
-    Unicode,
-    Bin,
-    // character formats
-    Bold,
-    Italic,
-    Underline,
-    UnderlineNone,
-    Strike,
-    StrikeDouble,
-    Font,
-    FontSize,
-    Colour,
-    Background,
-    Plain,
-    Hidden,
-    // font table entries and colour table components
-    Charset,
-    Red,
-    Green,
-    Blue,
-    // paragraphs
-    ParagraphDefault,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    AlignJustify,
-    Par,
-    Line,
-    Tab,
-    Cell,
-    Row,
-    // special characters
-    Char,
-};
-
-struct WordInfo {
-    Word word;
-    char16_t ch = 0;
-};
-
-// Control words by name: an open-addressing table with a cheap hash, since a look-up happens for
-// nearly every control word of a document.
-class WordTable {
-public:
-    WordInfo& operator[](std::string_view name) {
-        for (std::size_t i = Hash(name);; i = (i + 1) % kSlots) {
-            if (m_slots[i].name.empty()) {
-                m_slots[i].name = name;
-                return m_slots[i].info;
-            }
-            if (m_slots[i].name == name)
-                return m_slots[i].info;
-        }
-    }
-    const WordInfo* Find(std::string_view name) const {
-        for (std::size_t i = Hash(name);; i = (i + 1) % kSlots) {
-            if (m_slots[i].name.empty())
-                return nullptr;
-            if (m_slots[i].name.size() == name.size() && m_slots[i].name == name)
-                return &m_slots[i].info;
-        }
-    }
-
-private:
-    static constexpr std::size_t kSlots = 1024; // well over twice the words it holds
-    static std::size_t Hash(std::string_view name) {
-        std::uint32_t h = 2166136261u;
-        for (char c : name)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h % kSlots;
-    }
-    struct Slot {
-        std::string_view name;
-        WordInfo info{Word::Char};
-    };
-    std::vector<Slot> m_slots = std::vector<Slot>(kSlots);
-};
-
-const WordTable& Words() {
-    static const WordTable words = [] {
-        WordTable w;
-        w["fonttbl"] = {Word::FontTable};
-        w["colortbl"] = {Word::ColourTable};
-        w["fldinst"] = {Word::FieldInst};
-        w["fldrslt"] = {Word::FieldResult};
-        w["field"] = {Word::Field};
-        // Groups whose content is not text of the document.
-        for (const char* name : {"stylesheet",
-                                 "info",
-                                 "pict",
-                                 "object",
-                                 "listtable",
-                                 "listoverridetable",
-                                 "header",
-                                 "headerl",
-                                 "headerr",
-                                 "headerf",
-                                 "footer",
-                                 "footerl",
-                                 "footerr",
-                                 "footerf",
-                                 "footnote",
-                                 "annotation",
-                                 "revtbl",
-                                 "rsidtbl",
-                                 "generator",
-                                 "xmlnstbl",
-                                 "themedata",
-                                 "colorschememapping",
-                                 "latentstyles",
-                                 "datastore",
-                                 "mmathPr",
-                                 "pgdsctbl",
-                                 "fontemb",
-                                 "fontfile",
-                                 "filetbl",
-                                 "ftnsep",
-                                 "ftnsepc",
-                                 "ftncn",
-                                 "aftnsep",
-                                 "aftnsepc",
-                                 "aftncn",
-                                 "shp",
-                                 "shpinst",
-                                 "shppict",
-                                 "nonshppict",
-                                 "do",
-                                 "xe",
-                                 "tc",
-                                 "tcn",
-                                 "template",
-                                 "userprops",
-                                 "bkmkstart",
-                                 "bkmkend",
-                                 "pn",
-                                 "pntxta",
-                                 "pntxtb",
-                                 "nesttableprops",
-                                 "nonesttables",
-                                 "panose",
-                                 "falt",
-                                 "docvar",
-                                 "formfield",
-                                 "protusertbl",
-                                 "pgptbl",
-                                 "listpicture",
-                                 "wgrffmtfilter",
-                                 "mhtmltag",
-                                 "htmltag",
-                                 "background",
-                                 "blipuid",
-                                 "picprop",
-                                 "objdata",
-                                 "atnid",
-                                 "atnauthor",
-                                 "atndate",
-                                 "atnref",
-                                 "atrfstart",
-                                 "atrfend",
-                                 "private",
-                                 "passwordhash",
-                                 "fchars",
-                                 "lchars",
-                                 "keycode",
-                                 "buptim",
-                                 "creatim",
-                                 "printim",
-                                 "revtim",
-                                 "title",
-                                 "subject",
-                                 "author",
-                                 "operator",
-                                 "keywords",
-                                 "comment",
-                                 "doccomm",
-                                 "hlinkbase",
-                                 "category",
-                                 "company",
-                                 "manager"})
-            w[name] = {Word::SkipDest};
-        // List numbering text and the text of a fallback result are shown.
-        w["pntext"] = {Word::TextDest};
-        w["listtext"] = {Word::TextDest};
-        // \upr holds an ANSI and a Unicode (\*\ud) version of the same tables; both are read, and
-        // the Unicode one, coming second, wins.
-        w["upr"] = {Word::TextDest};
-        w["ud"] = {Word::TextDest};
-        w["ansi"] = {Word::Ansi};
-        w["mac"] = {Word::Mac};
-        w["pc"] = {Word::Pc};
-        w["pca"] = {Word::Pca};
-        w["ansicpg"] = {Word::AnsiCodePage};
-        w["deff"] = {Word::DefaultFont};
-        w["uc"] = {Word::Uc};
-        w["u"] = {Word::Unicode};
-        w["bin"] = {Word::Bin};
-        w["b"] = {Word::Bold};
-        w["i"] = {Word::Italic};
-        for (const char* name :
-             {"ul", "uld", "uldb", "uldash", "uldashd", "uldashdd", "ulhwave", "ulldash", "ulth", "ulthd",
-              "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
-            w[name] = {Word::Underline};
-        w["ulnone"] = {Word::UnderlineNone};
-        w["strike"] = {Word::Strike};
-        w["striked"] = {Word::StrikeDouble};
-        w["f"] = {Word::Font};
-        w["fs"] = {Word::FontSize};
-        w["cf"] = {Word::Colour};
-        w["cb"] = {Word::Background};
-        w["highlight"] = {Word::Background};
-        w["chcbpat"] = {Word::Background};
-        w["plain"] = {Word::Plain};
-        w["v"] = {Word::Hidden};
-        w["fcharset"] = {Word::Charset};
-        w["red"] = {Word::Red};
-        w["green"] = {Word::Green};
-        w["blue"] = {Word::Blue};
-        w["pard"] = {Word::ParagraphDefault};
-        w["ql"] = {Word::AlignLeft};
-        w["qc"] = {Word::AlignCenter};
-        w["qr"] = {Word::AlignRight};
-        w["qj"] = {Word::AlignJustify};
-        w["qd"] = {Word::AlignJustify};
-        w["par"] = {Word::Par};
-        w["sect"] = {Word::Par};
-        w["page"] = {Word::Par};
-        w["line"] = {Word::Line};
-        w["tab"] = {Word::Tab};
-        w["cell"] = {Word::Cell};
-        w["nestcell"] = {Word::Cell};
-        w["row"] = {Word::Row};
-        w["nestrow"] = {Word::Row};
-        w["lquote"] = {Word::Char, 0x2018};
-        w["rquote"] = {Word::Char, 0x2019};
-        w["ldblquote"] = {Word::Char, 0x201C};
-        w["rdblquote"] = {Word::Char, 0x201D};
-        w["endash"] = {Word::Char, 0x2013};
-        w["emdash"] = {Word::Char, 0x2014};
-        w["bullet"] = {Word::Char, 0x2022};
-        w["enspace"] = {Word::Char, 0x2002};
-        w["emspace"] = {Word::Char, 0x2003};
-        w["qmspace"] = {Word::Char, 0x2005};
-        w["zwj"] = {Word::Char, 0x200D};
-        w["zwnj"] = {Word::Char, 0x200C};
-        w["ltrmark"] = {Word::Char, 0x200E};
-        w["rtlmark"] = {Word::Char, 0x200F};
-        return w;
-    }();
-    return words;
-}
-
-// Builds the visible text only.
-class PlainBuilder {
-public:
-    static constexpr bool kWantsFormat = false;
-
-    explicit PlainBuilder(std::size_t sizeHint) { m_out.reserve(sizeHint / 2); }
-    void Format(const CharFormat&) {}
-    template <class Ch> void Ascii(const Ch* s, std::size_t n) {
-        const std::size_t at = m_out.size();
-        m_out.resize(at + n);
-        std::copy(s, s + n, m_out.begin() + static_cast<std::ptrdiff_t>(at));
-        m_endedWithPar = false;
-    }
-    void Char(char16_t c) {
-        m_out.push_back(c == kLineBreak ? u'\n' : c);
-        m_endedWithPar = false;
-    }
-    void EndParagraph(ParaAlign) {
-        m_out.push_back(u'\n');
-        m_endedWithPar = true;
-    }
-    // The paragraph mark that closes the document opens no new paragraph.
-    void Finish(ParaAlign) {
-        if (m_endedWithPar)
-            m_out.pop_back();
-    }
-    std::u16string Take() { return std::move(m_out); }
-
-private:
-    std::u16string m_out;
-    bool m_endedWithPar = false;
-};
-
-// Builds paragraphs of formatted runs.
-class DocBuilder {
-public:
-    static constexpr bool kWantsFormat = true;
-
-    explicit DocBuilder(std::size_t) {}
-    void Format(const CharFormat& f) {
-        if (f == m_format)
-            return;
-        FlushRun();
-        m_format = f;
-    }
-    template <class Ch> void Ascii(const Ch* s, std::size_t n) {
-        m_buf.append(s, s + n);
-        m_endedWithPar = false;
-    }
-    void Char(char16_t c) {
-        m_buf.push_back(c);
-        m_endedWithPar = false;
-    }
-    void EndParagraph(ParaAlign align) {
-        FlushRun();
-        m_para.align = align;
-        m_doc.paragraphs.push_back(std::move(m_para));
-        m_para = Paragraph{};
-        m_endedWithPar = true;
-    }
-    void Finish(ParaAlign align) {
-        FlushRun();
-        if (!m_endedWithPar) {
-            m_para.align = align;
-            m_doc.paragraphs.push_back(std::move(m_para));
-        }
-    }
-    RtfDocument Take() { return std::move(m_doc); }
-
-private:
-    void FlushRun() {
-        if (m_buf.empty())
-            return;
-        if (!m_para.runs.empty() && m_para.runs.back().format == m_format)
-            m_para.runs.back().text += m_buf;
-        else
-            m_para.runs.push_back(TextRun{m_buf, m_format});
-        m_buf.clear();
-    }
-
-    RtfDocument m_doc;
-    Paragraph m_para;
-    CharFormat m_format;
-    std::u16string m_buf;
-    bool m_endedWithPar = false;
 };
 
 int ClampInt(long long v, int lo, int hi) {
@@ -643,10 +296,16 @@ private:
             if (hasParam) {
                 Emit(static_cast<char16_t>(static_cast<std::uint16_t>(static_cast<unsigned>(param))));
                 m_pendingSkip = Top().uc;
+                // The usual single fallback character is passed over here rather than by Text().
+                if (m_pendingSkip == 1 && m_p < m_end && static_cast<std::uint32_t>(*m_p) < 0x80 &&
+                    kPlainAscii[static_cast<std::size_t>(*m_p)]) {
+                    ++m_p;
+                    m_pendingSkip = 0;
+                }
             }
             return;
         }
-        const WordInfo* found = Words().Find(name);
+        const WordInfo* found = FindWord(name);
         const bool star = m_starPending;
         m_starPending = false;
         if (!found) {
@@ -739,9 +398,6 @@ private:
         case Word::Strike:
             SetFlag(st.strike, on);
             break;
-        case Word::StrikeDouble:
-            SetFlag(st.strike, on);
-            break;
         case Word::Hidden:
             st.hidden = on;
             break;
@@ -790,9 +446,7 @@ private:
             m_blue = std::clamp(hasParam ? param : 0, 0, 255);
             m_anyComponent = true;
             break;
-        case Word::ParagraphDefault:
-            st.align = ParaAlign::Left;
-            break;
+        case Word::ParagraphDefault: // alignment is the one paragraph property kept
         case Word::AlignLeft:
             st.align = ParaAlign::Left;
             break;
@@ -895,10 +549,8 @@ private:
             Emit(u'\t');
         else if (value < 0x20 || value == 0x7F)
             return; // stray control characters are not text
-        else if (value < 0x80)
-            Emit(static_cast<char16_t>(value));
-        else if (value <= 0xFF)
-            Byte(value);
+        else if (value >= 0x80 && value <= 0xFF)
+            Byte(value); // a byte of the code page
         else
             Emit(static_cast<char16_t>(value));
     }

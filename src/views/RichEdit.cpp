@@ -5,6 +5,8 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QGestureEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -263,6 +265,19 @@ bool CRichEdit::viewportEvent(QEvent* event) {
     return QTextEdit::viewportEvent(event);
 }
 
+// The soft keyboard rises with the focus of an editable control and goes with it.
+void CRichEdit::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    if (!isReadOnly())
+        QGuiApplication::inputMethod()->show();
+}
+
+void CRichEdit::focusOutEvent(QFocusEvent* event) {
+    if (!isReadOnly())
+        QGuiApplication::inputMethod()->hide();
+    QTextEdit::focusOutEvent(event);
+}
+
 void CRichEdit::ShowContextMenu(QPoint at) {
     QMenu* menu = CreateContextMenu(at);
     menu->exec(at);
@@ -292,7 +307,8 @@ QMenu* CRichEdit::CreateContextMenu(QPoint at) {
         });
     }
     formatting->addSeparator();
-    auto addToggle = [&](const QString& text, bool has, std::function<void(QTextCharFormat&, bool)> set) {
+    auto addToggle = [&](const QString& text, bool has,
+                         const std::function<void(QTextCharFormat&, bool)>& set) {
         QAction* a = formatting->addAction(text);
         a->setCheckable(true);
         a->setChecked(has);

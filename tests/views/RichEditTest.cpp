@@ -314,7 +314,7 @@ TEST(RichEdit, MenuCommandsFormatTheSelection) {
 }
 
 // Answers the colour popup the command opens with `keys`.
-void AnswerPopup(std::vector<Qt::Key> keys) {
+void AnswerPopup(const std::vector<Qt::Key>& keys) {
     QTimer::singleShot(0, [keys] {
         auto* popup = qobject_cast<hl::CColourPopup*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr);

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "RtfDocument.h"
+
+// What the RTF reader builds from the text it reads: plain text only, or a document of formatted
+// runs. Internal to the reader.
+namespace hl::rtf {
+
+inline constexpr char16_t kLineBreak = 0x2028;
+
+// Builds the visible text only.
+class PlainBuilder {
+public:
+    static constexpr bool kWantsFormat = false;
+
+    explicit PlainBuilder(std::size_t sizeHint) { m_out.reserve(sizeHint / 2); }
+    void Format(const CharFormat&) {}
+    template <class Ch> void Ascii(const Ch* s, std::size_t n) {
+        const std::size_t at = m_out.size();
+        m_out.resize(at + n);
+        std::copy(s, s + n, m_out.begin() + static_cast<std::ptrdiff_t>(at));
+        m_endedWithPar = false;
+    }
+    void Char(char16_t c) {
+        m_out.push_back(c == kLineBreak ? u'\n' : c);
+        m_endedWithPar = false;
+    }
+    void EndParagraph(ParaAlign) {
+        m_out.push_back(u'\n');
+        m_endedWithPar = true;
+    }
+    // The paragraph mark that closes the document opens no new paragraph.
+    void Finish(ParaAlign) {
+        if (m_endedWithPar)
+            m_out.pop_back();
+    }
+    std::u16string Take() { return std::move(m_out); }
+
+private:
+    std::u16string m_out;
+    bool m_endedWithPar = false;
+};
+
+// Builds paragraphs of formatted runs.
+class DocBuilder {
+public:
+    static constexpr bool kWantsFormat = true;
+
+    explicit DocBuilder(std::size_t) {}
+    void Format(const CharFormat& f) {
+        if (f == m_format)
+            return;
+        FlushRun();
+        m_format = f;
+    }
+    template <class Ch> void Ascii(const Ch* s, std::size_t n) {
+        m_buf.append(s, s + n);
+        m_endedWithPar = false;
+    }
+    void Char(char16_t c) {
+        m_buf.push_back(c);
+        m_endedWithPar = false;
+    }
+    void EndParagraph(ParaAlign align) {
+        FlushRun();
+        m_para.align = align;
+        m_doc.paragraphs.push_back(std::move(m_para));
+        m_para = Paragraph{};
+        m_endedWithPar = true;
+    }
+    void Finish(ParaAlign align) {
+        FlushRun();
+        if (!m_endedWithPar) {
+            m_para.align = align;
+            m_doc.paragraphs.push_back(std::move(m_para));
+        }
+    }
+    RtfDocument Take() { return std::move(m_doc); }
+
+private:
+    void FlushRun() {
+        if (m_buf.empty())
+            return;
+        if (!m_para.runs.empty() && m_para.runs.back().format == m_format)
+            m_para.runs.back().text += m_buf;
+        else
+            m_para.runs.push_back(TextRun{m_buf, m_format});
+        m_buf.clear();
+    }
+
+    RtfDocument m_doc;
+    Paragraph m_para;
+    CharFormat m_format;
+    std::u16string m_buf;
+    bool m_endedWithPar = false;
+};
+
+} // namespace hl::rtf
