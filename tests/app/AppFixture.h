@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ScriptedPrompter.h"
-#include "TestEnvironment.h"
+#include "QtTestEnvironment.h"
 #include "app/NotesApp.h"
 #include "app/NotesDoc.h"
 #include "app/PasswordDlg.h"

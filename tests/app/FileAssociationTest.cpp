@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "TestEnvironment.h"
+#include "QtTestEnvironment.h"
 #include "app/FileAssociation.h"
 
 namespace hl {

@@ -2,7 +2,7 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "TestEnvironment.h"
+#include "QtTestEnvironment.h"
 #include "app/QtSettingsStore.h"
 #include "model/NotesMgr.h"
 

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "../app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 #include "app/DisplayFormats.h"
 #include "app/NotesDoc.h"
 #include "app/SoftKeyBar.h"

@@ -189,8 +189,8 @@ TEST(CColourPopup, PaintsCellsAndMarks) {
     auto popup = Open(MakeColour(255, 0, 0));
     QTest::mousePress(popup.get(), Qt::LeftButton, {}, popup->CellRect(13).center());
     const QImage image = popup->grab().toImage();
-    if (!hltest::ScreenshotDir().isEmpty())
-        image.save(hltest::ScreenshotDir() + "/colour-popup.png");
+    if (!hl::test::ScreenshotDir().isEmpty())
+        image.save(hl::test::ScreenshotDir() + "/colour-popup.png");
     const qreal dpr = image.devicePixelRatio();
     auto pixel = [&](QPoint p) { return image.pixelColor((QPointF(p) * dpr).toPoint()).rgb() & 0xFFFFFF; };
     for (int i = 0; i < CColourPopup::kColourCount; ++i) {

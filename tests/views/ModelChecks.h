@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-namespace hltest {
+namespace hl::test {
 
 // Runs Qt's model checks for as long as it lives; every rule the model breaks fails the test.
 class CheckedModel {
@@ -38,4 +38,4 @@ private:
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
 
-} // namespace hltest
+} // namespace hl::test

@@ -56,7 +56,7 @@ TEST(NotesTreeModel, ARebuildSortsFoldersFirstByTitleIgnoringCaseAndShowsOnlyWha
     db.mgr.FindItem(archive)->ReminderOn = 1; // only notes turn bold
 
     CNotesTreeModel model(db.mgr);
-    hltest::CheckedModel checks(&model);
+    hl::test::CheckedModel checks(&model);
     model.Rebuild();
     EXPECT_EQ(Lines(model), (std::vector<std::string>{
                                 "0 Untitled (the password is not set)",
@@ -94,7 +94,7 @@ TEST(NotesTreeModel, ImagesFollowTheTreesNumbering) {
 TEST(NotesTreeModel, AnEmptyDatabaseShowsOnlyTheDatabaseItem) {
     Db db;
     CNotesTreeModel model(db.mgr);
-    hltest::CheckedModel checks(&model);
+    hl::test::CheckedModel checks(&model);
     model.Rebuild();
     EXPECT_EQ(Lines(model), std::vector<std::string>{"0 Untitled (the password is not set)"});
     EXPECT_FALSE(model.hasChildren(model.index(0, 0)));
@@ -107,7 +107,7 @@ TEST(NotesTreeModel, PatchesKeepPlacesAndRowsUntilTheNextRebuildSorts) {
     const auto b = db.Add(folder, u"b", false);
     const auto c = db.Add(folder, u"c", false);
     CNotesTreeModel model(db.mgr);
-    hltest::CheckedModel checks(&model);
+    hl::test::CheckedModel checks(&model);
     model.Rebuild();
 
     // A new item goes last, whatever its title.
@@ -147,7 +147,7 @@ TEST(NotesTreeModel, AnItemRemovedFromTheDatabaseBeforeTheRebuildShowsNothing) {
     Db db;
     const auto note = db.Add(0, u"gone", false);
     CNotesTreeModel model(db.mgr);
-    hltest::CheckedModel checks(&model);
+    hl::test::CheckedModel checks(&model);
     model.Rebuild();
     db.mgr.Clear();
     EXPECT_FALSE(model.IndexOf(note).data().isValid());

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "../app/ScriptedPrompter.h"
+#include "ScriptedPrompter.h"
 #include "QtTestEnvironment.h"
 #include "app/NotesDoc.h"
 #include "app/SoftKeyBar.h"

@@ -391,8 +391,8 @@ TEST(RichEdit, LooksRight) {
     e.edit->append(QStringLiteral("and a link: https://example.com/page"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.parent));
     const QImage image = e.parent.grab().toImage();
-    if (!hltest::ScreenshotDir().isEmpty())
-        image.save(hltest::ScreenshotDir() + "/rich-edit.png");
+    if (!hl::test::ScreenshotDir().isEmpty())
+        image.save(hl::test::ScreenshotDir() + "/rich-edit.png");
     // The red run is drawn in red somewhere on the second line.
     bool red = false;
     for (int y = 0; y < image.height() && !red; ++y)

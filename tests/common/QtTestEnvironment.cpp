@@ -1,4 +1,4 @@
-#include "TestEnvironment.h"
+#include "QtTestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +18,7 @@ std::string& HomePath() {
 // Runs before main: the tests must never see the real home, and QSettings and QStandardPaths
 // read these variables once.
 const bool kEnvironmentReady = [] {
-    char pattern[] = "/tmp/hl-app-tests-XXXXXX";
+    char pattern[] = "/tmp/hl-gui-tests-XXXXXX";
     const char* dir = mkdtemp(pattern);
     if (!dir)
         std::abort();
@@ -37,7 +37,7 @@ class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "hl_app_tests";
+        static char name[] = "hl_gui_tests";
         static char* argv[] = {name, nullptr};
         m_app = new QApplication(argc, argv);
     }
@@ -57,6 +57,10 @@ const auto* kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironme
 
 QString TestHome() {
     return QString::fromStdString(HomePath());
+}
+
+QString ScreenshotDir() {
+    return qEnvironmentVariable("HL_SCREENSHOT_DIR");
 }
 
 QString FreshDir(const QString& name) {
