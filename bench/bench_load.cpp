@@ -12,6 +12,7 @@
 
 #include "Bench.h"
 #include "model/NotesMgr.h"
+#include "storage/AesCipher.h"
 #include "storage/DatabaseFile.h"
 
 namespace {
@@ -50,6 +51,21 @@ std::u16string MakeBody(std::mt19937& rng) {
         body += u' ';
     }
     return body + u"\\par}";
+}
+
+// The reference: read the whole file into memory and decipher its body with our cipher alone.
+std::size_t ReadAndDecipher(const std::filesystem::path& file, std::u16string_view password) {
+    std::vector<std::uint8_t> image(std::filesystem::file_size(file));
+    std::ifstream(file, std::ios::binary)
+        .read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    std::uint8_t key[32];
+    const auto offset =
+        static_cast<std::size_t>(hl::SelectKey(image.data(), image.size(), image.size(), password, key));
+    hl::AesCipher cipher;
+    cipher.Init(hl::AesCipher::Direction::Decrypt, key);
+    cipher.DecryptIndependentBlocks(image.data() + offset, image.data() + offset,
+                                    (image.size() - offset) / hl::AesCipher::BlockSize);
+    return image.size();
 }
 
 long PeakRssKb() {
@@ -125,8 +141,7 @@ int RunLoad(const std::vector<std::string>& args) {
     bench::Print("file_mb", fileSize / 1e6);
 
     const double decrypt = bench::BestOf(3, [&] {
-        hl::Plaintext plain = hl::ReadEncryptedFile(file, password);
-        if (plain.size() == 0)
+        if (ReadAndDecipher(file, password) == 0)
             std::abort();
     });
     ::malloc_trim(0);

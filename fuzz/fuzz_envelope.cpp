@@ -1,20 +1,23 @@
-// Feeds arbitrary file images to the envelope and then the stream reader, as Load does.
+// Feeds arbitrary file images through the same layout detection, deciphering source and stream
+// reader that Load uses, in pieces as a file is read.
+#include <algorithm>
 #include <cstdint>
-#include <string>
 
+#include "PieceSource.h"
 #include "model/NotesMgr.h"
 #include "storage/DatabaseFile.h"
 #include "storage/FileError.h"
 #include "storage/Stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Files of both layouts under the empty password, so that seeds decipher to real streams.
-    hl::SecureBytes image(size);
-    if (size)
-        std::copy(data, data + size, image.data());
-    hl::Plaintext plain = hl::DecipherImage(std::move(image), u"");
+    // The empty password, so that the seeds decipher to real streams.
+    std::uint8_t key[32];
+    const auto offset =
+        static_cast<std::size_t>(hl::SelectKey(data, std::min<std::size_t>(size, 4), size, u"", key));
+    PieceSource raw(data + offset, size - offset, 16 + size % 7 * 16);
+    hl::DecipheringSource source(raw, key);
+    hl::StreamReader reader(source, size - offset);
     hl::NotesMgr db;
-    hl::StreamReader reader(plain.data(), plain.size());
     try {
         db.LoadStream(reader);
     } catch (const hl::StreamEnd&) {

@@ -5,29 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "PieceSource.h"
 #include "model/NotesMgr.h"
 #include "storage/FileError.h"
 #include "storage/Stream.h"
 
 namespace {
-class PieceSource : public hl::StreamSource {
-public:
-    PieceSource(const std::uint8_t* data, std::size_t size, std::size_t chunk)
-        : m_data(data), m_size(size), m_chunk(chunk) {}
-    std::size_t Read(std::uint8_t* dst, std::size_t max) override {
-        const std::size_t n = std::min({max, m_chunk, m_size - m_pos});
-        std::copy(m_data + m_pos, m_data + m_pos + n, dst);
-        m_pos += n;
-        return n;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_chunk;
-    std::size_t m_pos = 0;
-};
-
 // 0 accepted, 1 end of data, 2 bad format, 3 wrong password
 int Parse(hl::NotesMgr& db, hl::StreamReader& reader) {
     try {

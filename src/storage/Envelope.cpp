@@ -11,6 +11,7 @@
 #include "storage/AesCipher.h"
 #include "storage/DatabaseFile.h"
 #include "storage/FileError.h"
+#include "storage/SecureWipe.h"
 #include "storage/Sha1Hash.h"
 #include "storage/Stream.h"
 
@@ -31,12 +32,6 @@ void HashPrefix(std::u16string_view text, std::size_t count, std::uint8_t out[Sh
     sha.Final();
     sha.GetHash(out);
     SecureWipe(bytes);
-}
-
-void DecipherBody(std::uint8_t* data, std::size_t size, const std::uint8_t key[32]) {
-    AesCipher cipher;
-    cipher.Init(AesCipher::Direction::Decrypt, key);
-    cipher.DecryptIndependentBlocks(data, data, size / AesCipher::BlockSize);
 }
 
 [[noreturn]] void ThrowErrno(int err, const std::filesystem::path& path) {
@@ -120,115 +115,81 @@ void MakeLegacyKey(std::u16string_view password, std::uint8_t key[32]) {
     key[31] = 0x6A;
 }
 
-Plaintext DecipherImage(SecureBytes image, std::u16string_view password) {
-    Plaintext plain;
-    plain.buffer = std::move(image);
-    std::uint8_t key[32];
-    const bool current = plain.buffer.size() >= 4 && std::memcmp(plain.buffer.data(), kMagicBytes, 4) == 0;
-    if (current) {
-        // The header carries nothing; it is skipped rather than deciphered.
+std::uint64_t SelectKey(const std::uint8_t* head, std::size_t headSize, std::uint64_t fileSize,
+                        std::u16string_view password, std::uint8_t key[32]) {
+    if (headSize >= 4 && std::memcmp(head, kMagicBytes, 4) == 0) {
         MakeFileKey(password, key);
-        plain.offset = std::min(kBodyOffset, plain.buffer.size());
-    } else {
-        MakeLegacyKey(password, key);
-        plain.offset = 0;
+        return std::min<std::uint64_t>(kBodyOffset, fileSize); // the header carries nothing
     }
-    DecipherBody(plain.buffer.data() + plain.offset, plain.buffer.size() - plain.offset, key);
-    SecureWipe(key, sizeof key);
-    return plain;
+    MakeLegacyKey(password, key);
+    return 0;
+}
+
+DecipheringSource::DecipheringSource(StreamSource& raw, const std::uint8_t key[32]) : m_raw(raw) {
+    m_cipher.Init(AesCipher::Direction::Decrypt, key);
+}
+
+std::size_t DecipheringSource::Read(std::uint8_t* dst, std::size_t max) {
+    std::size_t got = 0;
+    while (got < max) {
+        const std::size_t n = m_raw.Read(dst + got, max - got);
+        if (n == 0)
+            break;
+        got += n;
+    }
+    m_cipher.DecryptIndependentBlocks(dst, dst, got / AesCipher::BlockSize);
+    return got;
 }
 
 namespace {
-// Opens a file to read and tells its size; a folder is refused like a file we may not read.
-int OpenForReading(const std::filesystem::path& path, std::uint64_t& size) {
+// The bytes of an open file from its current position.
+class FdSource : public StreamSource {
+public:
+    FdSource(int fd, const std::filesystem::path& path) : m_fd(fd), m_path(path) {}
+
+    std::size_t Read(std::uint8_t* dst, std::size_t max) override {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, dst, max);
+            if (n >= 0)
+                return static_cast<std::size_t>(n);
+            if (errno != EINTR)
+                ThrowErrno(errno, m_path);
+        }
+    }
+
+private:
+    int m_fd;
+    const std::filesystem::path& m_path;
+};
+} // namespace
+
+void ReadEncryptedStream(const std::filesystem::path& path, std::u16string_view password,
+                         const std::function<void(StreamReader&)>& parse) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         ThrowErrno(errno, path);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         ThrowErrno(errno, path);
-    if (S_ISDIR(st.st_mode))
+    if (S_ISDIR(st.st_mode)) // a folder is refused like a file we may not read
         throw FileError(FileError::Cause::AccessDenied, path);
-    size = static_cast<std::uint64_t>(st.st_size);
-    return fd.release();
-}
-
-// Delivers a file body deciphered: every read is a whole number of 16-byte units from the body's
-// start (but for the last), so each unit is deciphered on its own exactly as it was written.
-class FileBodySource : public StreamSource {
-public:
-    FileBodySource(int fd, const std::uint8_t key[32], const std::filesystem::path& path)
-        : m_fd(fd), m_path(path) {
-        m_cipher.Init(AesCipher::Direction::Decrypt, key);
-    }
-
-    std::size_t Read(std::uint8_t* dst, std::size_t max) override {
-        std::size_t got = 0;
-        while (got < max) {
-            const ssize_t n = ::read(m_fd, dst + got, max - got);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                ThrowErrno(errno, m_path);
-            }
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        m_cipher.DecryptIndependentBlocks(dst, dst, got / AesCipher::BlockSize);
-        return got;
-    }
-
-private:
-    int m_fd;
-    const std::filesystem::path& m_path;
-    AesCipher m_cipher;
-};
-} // namespace
-
-void ReadEncryptedStream(const std::filesystem::path& path, std::u16string_view password,
-                         const std::function<void(StreamReader&)>& parse) {
-    std::uint64_t size = 0;
-    Fd fd(OpenForReading(path, size));
-    std::uint8_t magic[4] = {};
-    std::uint64_t bodyOffset = 0;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    std::uint8_t head[4] = {};
+    const ssize_t headSize = size >= 4 ? ::pread(fd.get(), head, 4, 0) : 0;
     std::uint8_t key[32];
-    if (size >= 4 && ::pread(fd.get(), magic, 4, 0) == 4 && std::memcmp(magic, kMagicBytes, 4) == 0) {
-        MakeFileKey(password, key);
-        bodyOffset = std::min<std::uint64_t>(kBodyOffset, size); // the header carries nothing
-    } else {
-        MakeLegacyKey(password, key);
-    }
+    const std::uint64_t bodyOffset =
+        SelectKey(head, headSize > 0 ? static_cast<std::size_t>(headSize) : 0, size, password, key);
     if (::lseek(fd.get(), static_cast<off_t>(bodyOffset), SEEK_SET) < 0)
         ThrowErrno(errno, path);
-    FileBodySource source(fd.get(), key, path);
+    FdSource raw(fd.get(), path);
+    DecipheringSource source(raw, key);
     SecureWipe(key, sizeof key);
     StreamReader reader(source, size - bodyOffset);
     parse(reader);
 }
 
-Plaintext ReadEncryptedFile(const std::filesystem::path& path, std::u16string_view password) {
-    std::uint64_t size = 0;
-    Fd fd(OpenForReading(path, size));
-    SecureBytes image(static_cast<std::size_t>(size));
-    std::size_t got = 0;
-    while (got < image.size()) {
-        const ssize_t n = ::read(fd.get(), image.data() + got, image.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(errno, path);
-        }
-        if (n == 0)
-            break; // the file shrank while we read it
-        got += static_cast<std::size_t>(n);
-    }
-    image.bytes().resize(got);
-    return DecipherImage(std::move(image), password);
-}
-
-void EncipherImageWithRandom(std::uint8_t header[kBodyOffset], std::uint8_t* stream, std::size_t size,
-                             std::u16string_view password, const std::uint16_t randomValues[kHeaderSize]) {
+void EncipherImage(std::uint8_t header[kBodyOffset], std::uint8_t* stream, std::size_t size,
+                   std::u16string_view password, const std::uint16_t randomValues[kHeaderSize]) {
     std::uint8_t key[32];
     MakeFileKey(password, key);
     AesCipher cipher;

@@ -3,6 +3,7 @@
 #include "model/TextUtil.h"
 #include "storage/DatabaseFile.h"
 #include "storage/FileError.h"
+#include "storage/SecureWipe.h"
 #include "storage/Stream.h"
 
 namespace hl {
@@ -31,8 +32,11 @@ bool NotesMgr::Save(const std::filesystem::path& path) {
     stream.bytes().reserve(EstimatedStreamSize(*this));
     StreamWriter writer(stream.bytes());
     Store(writer);
+    std::uint16_t random[kHeaderSize];
+    for (auto& value : random)
+        value = NextRandom();
     std::uint8_t head[kBodyOffset];
-    EncipherImage(head, stream.data(), stream.size(), Password, [this] { return NextRandom(); });
+    EncipherImage(head, stream.data(), stream.size(), Password, random);
     WriteFileSafely(path, head, sizeof head, stream.data(), stream.size());
     Dirty = false;
     AddRecentFile(FromUtf8(path.string()));

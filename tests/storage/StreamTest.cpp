@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PieceSource.h"
 #include "model/NotesMgr.h"
 #include "storage/FileError.h"
 #include "storage/Stream.h"
@@ -417,26 +418,6 @@ TEST(Stream, AttachmentLargerThanDataFails) {
     EXPECT_THROW(LoadFrom(target, s), StreamEnd);
 }
 
-namespace {
-// Hands out a buffer at most `chunk` bytes per call, like a file read in pieces.
-class PieceSource : public StreamSource {
-public:
-    PieceSource(const Bytes& bytes, std::size_t chunk) : m_bytes(bytes), m_chunk(chunk) {}
-    std::size_t Read(std::uint8_t* dst, std::size_t max) override {
-        const std::size_t n = std::min({max, m_chunk, m_bytes.size() - m_pos});
-        std::copy(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos),
-                  m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos + n), dst);
-        m_pos += n;
-        return n;
-    }
-
-private:
-    const Bytes& m_bytes;
-    std::size_t m_chunk;
-    std::size_t m_pos = 0;
-};
-} // namespace
-
 TEST(Stream, ChunkedSourceReadsWhatMemoryReads) {
     NotesMgr db;
     db.NewDatabase();
@@ -450,7 +431,7 @@ TEST(Stream, ChunkedSourceReadsWhatMemoryReads) {
     }
     const Bytes s = StoreStream(db);
     for (std::size_t chunk : {std::size_t{16}, std::size_t{4096}, std::size_t{1} << 20}) {
-        PieceSource source(s, chunk);
+        PieceSource source(s.data(), s.size(), chunk);
         StreamReader reader(source, s.size());
         NotesMgr copy;
         copy.LoadStream(reader);
@@ -465,7 +446,7 @@ TEST(Stream, ChunkedSourceReadsWhatMemoryReads) {
     }
     // A source that ends before the announced total is an end of data, not a hang.
     const Bytes cut(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(s.size() / 2));
-    PieceSource shortSource(cut, 4096);
+    PieceSource shortSource(cut.data(), cut.size(), 4096);
     StreamReader reader(shortSource, s.size());
     NotesMgr target;
     EXPECT_THROW(target.LoadStream(reader), StreamEnd);
