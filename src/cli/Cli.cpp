@@ -1,10 +1,14 @@
 #include "cli/Cli.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <istream>
 #include <iterator>
+#include <map>
 #include <ostream>
+#include <set>
+#include <string_view>
 
 #include "cli/JsonFormat.h"
 #include "model/FindMatch.h"
@@ -46,60 +50,42 @@ struct CommandFailed {
 
 struct Args {
     std::vector<std::string> positional;
-    std::vector<std::string> flags; // "--name" or "--name=value"
+    std::set<std::string> switches;            // "--plain", "--match-case", ...
+    std::map<std::string, std::string> values; // "--scope" -> "title"
     bool noPassword = false;
 
-    bool Has(const char* flag) const {
-        for (const auto& f : flags)
-            if (f == flag)
-                return true;
-        return false;
+    bool Has(const std::string& flag) const { return switches.count(flag) != 0; }
+    std::string Value(const std::string& flag, const std::string& fallback) const {
+        auto it = values.find(flag);
+        return it == values.end() ? fallback : it->second;
     }
 };
 
-Args Parse(const std::vector<std::string>& raw, std::initializer_list<const char*> allowed,
-           std::initializer_list<const char*> withValue) {
+Args Parse(const std::vector<std::string>& raw, std::initializer_list<std::string_view> switches,
+           std::initializer_list<std::string_view> withValue) {
+    auto listed = [](std::initializer_list<std::string_view> names, const std::string& s) {
+        return std::find(names.begin(), names.end(), s) != names.end();
+    };
     Args a;
     bool onlyPositional = false;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const std::string& s = raw[i];
-        if (onlyPositional || s.size() < 2 || s.compare(0, 2, "--") != 0) {
+        if (onlyPositional || s.size() < 2 || s.compare(0, 2, "--") != 0)
             a.positional.push_back(s);
-            continue;
-        }
-        if (s == "--") {
+        else if (s == "--")
             onlyPositional = true;
-            continue;
-        }
-        if (s == "--no-password") {
+        else if (s == "--no-password")
             a.noPassword = true;
-            continue;
-        }
-        bool ok = false;
-        for (const char* f : allowed)
-            ok = ok || s == f;
-        for (const char* f : withValue) {
-            if (s == f) {
-                if (i + 1 >= raw.size())
-                    throw UsageError(s + " needs a value");
-                a.flags.push_back(s + "=" + raw[++i]);
-                ok = true;
-                break;
-            }
-        }
-        if (!ok)
+        else if (listed(switches, s))
+            a.switches.insert(s);
+        else if (!listed(withValue, s))
             throw UsageError("unknown option " + s);
-        if (a.flags.empty() || a.flags.back().compare(0, s.size(), s) != 0)
-            a.flags.push_back(s);
+        else if (i + 1 >= raw.size())
+            throw UsageError(s + " needs a value");
+        else
+            a.values[s] = raw[++i];
     }
     return a;
-}
-
-std::string FlagValue(const Args& a, const std::string& flag, const std::string& fallback) {
-    for (const auto& f : a.flags)
-        if (f.compare(0, flag.size() + 1, flag + "=") == 0)
-            return f.substr(flag.size() + 1);
-    return fallback;
 }
 
 void NeedPositional(const Args& a, std::size_t count) {
@@ -210,7 +196,7 @@ int Find(Io& io, const Args& a) {
     options.text = Trim(FromUtf8(a.positional[1]));
     options.matchCase = a.Has("--match-case");
     options.wholeWord = a.Has("--whole-word");
-    const std::string scope = FlagValue(a, "--scope", "both");
+    const std::string scope = a.Value("--scope", "both");
     if (scope == "title")
         options.scope = FindScope::TitleOnly;
     else if (scope == "body")

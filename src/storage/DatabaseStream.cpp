@@ -19,25 +19,6 @@ std::size_t StringBytes(const std::u16string& s) {
     return 3 + (n < 0xFF ? 1 : n < 0xFFFE ? 3 : 7) + 2 * n;
 }
 
-std::size_t EstimateStreamSize(const NotesMgr& db) {
-    std::size_t total =
-        2 + 2 + 4 + 4 + StringBytes(db.Title) + StringBytes(db.Description) + 4 + 4 + 4 + kFillerSize;
-    for (const auto& t : db.Templates) {
-        total += 4 + StringBytes(t.Name);
-        for (const auto& c : t.Captions)
-            total += StringBytes(c);
-    }
-    for (const auto& [id, item] : db.Items) {
-        total += 16 + StringBytes(item.Title) + StringBytes(item.Text) + StringBytes(item.Link) + 12 + 4 +
-                 12 + 12 + 4 + 4 + 4 + StringBytes(item.AttachName) + 4 + 12;
-        for (const auto& f : item.Fields)
-            total += StringBytes(f);
-        if (item.AttachData)
-            total += item.AttachData->size();
-    }
-    return total;
-}
-
 void WriteItem(StreamWriter& out, const NoteItem& item) {
     out.I32(item.Id);
     out.I32(item.ParentId);
@@ -135,6 +116,25 @@ void CheckCount(std::int32_t count, std::uint64_t remaining, std::size_t minByte
 }
 } // namespace
 
+std::size_t EstimatedStreamSize(const NotesMgr& db) {
+    std::size_t total =
+        2 + 2 + 4 + 4 + StringBytes(db.Title) + StringBytes(db.Description) + 4 + 4 + 4 + kFillerSize;
+    for (const auto& t : db.Templates) {
+        total += 4 + StringBytes(t.Name);
+        for (const auto& c : t.Captions)
+            total += StringBytes(c);
+    }
+    for (const auto& [id, item] : db.Items) {
+        total += 16 + StringBytes(item.Title) + StringBytes(item.Text) + StringBytes(item.Link) + 12 + 4 +
+                 12 + 12 + 4 + 4 + 4 + StringBytes(item.AttachName) + 4 + 12;
+        for (const auto& f : item.Fields)
+            total += StringBytes(f);
+        if (item.AttachData)
+            total += item.AttachData->size();
+    }
+    return total;
+}
+
 void NotesMgr::Store(StreamWriter& out) {
     Nonce = NextRandom();
     out.U16(Nonce);
@@ -156,10 +156,6 @@ void NotesMgr::Store(StreamWriter& out) {
         WriteItem(out, item);
     const std::uint8_t filler[kFillerSize] = {};
     out.Bytes(filler, kFillerSize);
-}
-
-std::size_t EstimatedStreamSize(const NotesMgr& db) {
-    return EstimateStreamSize(db);
 }
 
 void NotesMgr::LoadStream(StreamReader& in) {
