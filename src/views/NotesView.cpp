@@ -99,15 +99,12 @@ CNotesView::CNotesView(CNotesDoc& doc, CommandRouter* router, QWidget* parent)
         else
             RebuildTree();
     });
+    // The shared hidden control that turns bodies into plain text lives with the tree.
+    CreatePlainTextHelper(m_tree);
     OnUpdate();
 }
 
 void CNotesView::OnUpdate() {
-    if (!m_initialised) {
-        m_initialised = true;
-        // The shared hidden control that turns bodies into plain text lives with the tree.
-        CreatePlainTextHelper(m_tree);
-    }
     // Until the rebuild the rows may name items of the database that was replaced: no command
     // acts on them.
     m_stale = true;

@@ -67,7 +67,6 @@ private:
     QTreeView* m_tree;
     CNotesTreeModel* m_model;
     QTimer m_refresh;
-    bool m_initialised = false;
     bool m_stale = false;
     bool m_sheetOpen = false;
 };
