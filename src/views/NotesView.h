@@ -62,6 +62,9 @@ private:
     void Dispatch(CommandId id);
     // Shows the property sheet on a working item; true after OK.
     bool RunSheet(NoteItem& item, bool folder);
+    // Adds a copy of the content as the last child of target, shows it selected and marks the
+    // database modified.
+    void AddUnder(std::int32_t target, const NoteItem& content, bool folder);
 
     CommandRouter* m_router;
     QTreeView* m_tree;
