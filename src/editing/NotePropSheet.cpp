@@ -38,8 +38,8 @@ std::vector<NotePage> SheetPages(bool folder) {
 }
 
 CNotePropSheet::CNotePropSheet(NotesMgr& db, NoteItem& item, bool folder, Prompter& prompter, QWidget* parent)
-    : CSoftKeyDialog(parent, Str(ids::NoteCaption), kSheetSizeDu), m_db(db), m_item(item), m_folder(folder),
-      m_prompter(prompter), m_tabs(new QTabBar(Body())), m_stack(new QStackedWidget(Body())) {
+    : CSoftKeyDialog(parent, Str(ids::NoteCaption), kSheetSizeDu), m_item(item), m_tabs(new QTabBar(Body())),
+      m_stack(new QStackedWidget(Body())) {
     // A fresh item starts as a folder; the opener says what it is.
     m_item.IsFolder = folder ? 1 : 0;
 
@@ -56,7 +56,7 @@ CNotePropSheet::CNotePropSheet(NotesMgr& db, NoteItem& item, bool folder, Prompt
     m_tabs->setFocusPolicy(Qt::NoFocus);
 
     for (NotePage kind : SheetPages(folder)) {
-        if (CNotePropPage* page = MakePage(kind, m_db, m_item, m_folder, m_prompter)) {
+        if (CNotePropPage* page = MakePage(kind, db, m_item, folder, prompter)) {
             if (kind == NotePage::Notes)
                 m_notes = static_cast<CNotePropNotes*>(page);
             AddPage(page);

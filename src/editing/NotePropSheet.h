@@ -49,10 +49,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    NotesMgr& m_db;
     NoteItem& m_item;
-    bool m_folder;
-    Prompter& m_prompter;
     QTabBar* m_tabs;
     QStackedWidget* m_stack;
     std::vector<CNotePropPage*> m_pages;

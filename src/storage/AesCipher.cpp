@@ -103,6 +103,11 @@ alignas(64) constexpr SBoxes SBox = Boxes;
 
 constexpr int Rounds = 14;
 
+#ifdef HL_HAVE_AESNI
+// Every call chains from the zero vector.
+alignas(16) constexpr std::uint8_t ZeroIv[16] = {};
+#endif
+
 inline std::uint32_t LoadBE(const std::uint8_t* p) {
     return Word(p[0], p[1], p[2], p[3]);
 }
@@ -243,7 +248,6 @@ AesCipher::Engine AesCipher::ActiveEngine() {
 AesCipher::~AesCipher() {
     SecureWipe(m_schedule.data(), sizeof m_schedule);
     SecureWipe(m_scheduleBytes.data(), sizeof m_scheduleBytes);
-    SecureWipe(m_iv.data(), sizeof m_iv);
 }
 
 void AesCipher::Init(Direction direction, const std::uint8_t key[KeySize]) {
@@ -267,8 +271,6 @@ void AesCipher::Init(Direction direction, const std::uint8_t key[KeySize]) {
     }
 #endif
     m_direction = direction;
-    m_rounds = Rounds;
-    m_iv.fill(0);
     m_initialised = true;
 }
 
@@ -278,12 +280,11 @@ long AesCipher::EncryptBlocks(const std::uint8_t* in, long bits, std::uint8_t* o
     const std::size_t blocks = BlocksIn(bits);
 #ifdef HL_HAVE_AESNI
     if (ActiveEngine() == Engine::AesNi) {
-        aesni::EncryptCbc(m_scheduleBytes.data(), m_iv.data(), in, out, blocks);
+        aesni::EncryptCbc(m_scheduleBytes.data(), ZeroIv, in, out, blocks);
         return static_cast<long>(blocks * 128);
     }
 #endif
-    std::uint8_t chain[BlockSize];
-    std::copy(m_iv.begin(), m_iv.end(), chain);
+    std::uint8_t chain[BlockSize] = {};
     for (std::size_t i = 0; i < blocks; ++i, in += BlockSize, out += BlockSize) {
         Xor16(chain, in);
         EncryptBlock(m_schedule.data(), chain, chain);
@@ -298,12 +299,11 @@ long AesCipher::DecryptBlocks(const std::uint8_t* in, long bits, std::uint8_t* o
     const std::size_t blocks = BlocksIn(bits);
 #ifdef HL_HAVE_AESNI
     if (ActiveEngine() == Engine::AesNi) {
-        aesni::DecryptCbc(m_scheduleBytes.data(), m_iv.data(), in, out, blocks);
+        aesni::DecryptCbc(m_scheduleBytes.data(), ZeroIv, in, out, blocks);
         return static_cast<long>(blocks * 128);
     }
 #endif
-    std::uint8_t chain[BlockSize], cipher[BlockSize];
-    std::copy(m_iv.begin(), m_iv.end(), chain);
+    std::uint8_t chain[BlockSize] = {}, cipher[BlockSize];
     for (std::size_t i = 0; i < blocks; ++i, in += BlockSize, out += BlockSize) {
         std::copy(in, in + BlockSize, cipher); // keep it: out may overwrite in
         DecryptBlock(m_schedule.data(), cipher, out);

@@ -19,8 +19,7 @@ public:
     AesCipher(const AesCipher&) = delete;
     AesCipher& operator=(const AesCipher&) = delete;
 
-    // Computes the key schedule for the direction (the decryption schedule at once) and
-    // clears the initialisation vector.
+    // Computes the key schedule for the direction (the decryption schedule at once).
     void Init(Direction direction, const std::uint8_t key[KeySize]);
 
     // Process floor(bits / 128) blocks chained from the zero vector; a shorter remainder is left
@@ -45,8 +44,6 @@ public:
 private:
     bool m_initialised = false;
     Direction m_direction = Direction::Encrypt;
-    int m_rounds = 14;
-    alignas(16) std::array<std::uint8_t, BlockSize> m_iv{};
     alignas(16) std::array<std::uint32_t, 60> m_schedule{};      // portable round keys
     alignas(16) std::array<std::uint8_t, 240> m_scheduleBytes{}; // round keys as bytes (AES-NI)
 };

@@ -50,18 +50,12 @@ struct Schedule {
     }
 };
 
-inline __m128i EncryptOne(const Schedule& s, __m128i x) {
+// One block through all rounds: for chained blocks and the tail of a wide run.
+template <bool Encrypt> inline __m128i RoundsOne(const Schedule& s, __m128i x) {
     x = _mm_xor_si128(x, s[0]);
     for (int r = 1; r < Rounds; ++r)
-        x = _mm_aesenc_si128(x, s[r]);
-    return _mm_aesenclast_si128(x, s[Rounds]);
-}
-
-inline __m128i DecryptOne(const Schedule& s, __m128i x) {
-    x = _mm_xor_si128(x, s[0]);
-    for (int r = 1; r < Rounds; ++r)
-        x = _mm_aesdec_si128(x, s[r]);
-    return _mm_aesdeclast_si128(x, s[Rounds]);
+        x = Encrypt ? _mm_aesenc_si128(x, s[r]) : _mm_aesdec_si128(x, s[r]);
+    return Encrypt ? _mm_aesenclast_si128(x, s[Rounds]) : _mm_aesdeclast_si128(x, s[Rounds]);
 }
 
 // Runs the rounds over Lanes blocks at once so the pipelined AES unit stays busy. The lane
@@ -96,7 +90,7 @@ void Ecb(const std::uint8_t* schedule, const std::uint8_t* in, std::uint8_t* out
             Store(out + 16 * i, x[i]);
     }
     for (; blocks > 0; --blocks, in += 16, out += 16)
-        Store(out, Encrypt ? EncryptOne(s, Load(in)) : DecryptOne(s, Load(in)));
+        Store(out, RoundsOne<Encrypt>(s, Load(in)));
 }
 
 } // namespace
@@ -138,7 +132,7 @@ void EncryptCbc(const std::uint8_t* schedule, const std::uint8_t iv[16], const s
     const Schedule s{schedule};
     __m128i chain = Load(iv);
     for (; blocks > 0; --blocks, in += 16, out += 16) {
-        chain = EncryptOne(s, _mm_xor_si128(Load(in), chain));
+        chain = RoundsOne<true>(s, _mm_xor_si128(Load(in), chain));
         Store(out, chain);
     }
 }
@@ -162,7 +156,7 @@ void DecryptCbc(const std::uint8_t* schedule, const std::uint8_t iv[16], const s
     }
     for (; blocks > 0; --blocks, in += 16, out += 16) {
         const __m128i c = Load(in);
-        Store(out, _mm_xor_si128(DecryptOne(s, c), chain));
+        Store(out, _mm_xor_si128(RoundsOne<false>(s, c), chain));
         chain = c;
     }
 }

@@ -99,15 +99,12 @@ CNotesView::CNotesView(CNotesDoc& doc, CommandRouter* router, QWidget* parent)
         else
             RebuildTree();
     });
+    // The shared hidden control that turns bodies into plain text lives with the tree.
+    CreatePlainTextHelper(m_tree);
     OnUpdate();
 }
 
 void CNotesView::OnUpdate() {
-    if (!m_initialised) {
-        m_initialised = true;
-        // The shared hidden control that turns bodies into plain text lives with the tree.
-        CreatePlainTextHelper(m_tree);
-    }
     // Until the rebuild the rows may name items of the database that was replaced: no command
     // acts on them.
     m_stale = true;
@@ -255,6 +252,16 @@ void CNotesView::OnOpen() {
     Doc().SetModified(true);
 }
 
+void CNotesView::AddUnder(std::int32_t target, const NoteItem& content, bool folder) {
+    NotesMgr& mgr = Doc().Mgr();
+    const std::int32_t id = mgr.AddItem(target, content.Icon, folder, {}, {}, {}, content.LastEdited);
+    mgr.FindItem(id)->ContentCopyFrom(content);
+    m_model->AppendChild(target, id);
+    m_tree->expand(m_model->IndexOf(target));
+    SelectItem(id);
+    Doc().SetModified(true);
+}
+
 void CNotesView::OnNewItem(bool folder) {
     NoteItem fresh;
     fresh.Title = ToU16(Str(folder ? ids::NewFolderTitle : ids::NewNoteTitle));
@@ -262,17 +269,10 @@ void CNotesView::OnNewItem(bool folder) {
         fresh.Text = ToU16(NewNoteText());
     if (!RunSheet(fresh, folder))
         return;
-    NotesMgr& mgr = Doc().Mgr();
-    const NoteItem* selected = mgr.FindItem(SelectedId());
+    const NoteItem* selected = Doc().Mgr().FindItem(SelectedId());
     if (!selected)
         return;
-    const std::int32_t target = selected->IsFolder != 0 ? selected->Id : selected->ParentId;
-    const std::int32_t id = mgr.AddItem(target, fresh.Icon, folder, {}, {}, {}, fresh.LastEdited);
-    mgr.FindItem(id)->ContentCopyFrom(fresh);
-    m_model->AppendChild(target, id);
-    m_tree->expand(m_model->IndexOf(target));
-    SelectItem(id);
-    Doc().SetModified(true);
+    AddUnder(selected->IsFolder != 0 ? selected->Id : selected->ParentId, fresh, folder);
 }
 
 void CNotesView::OnCopy() {
@@ -296,15 +296,8 @@ void CNotesView::OnPaste() {
     const NoteItem* clip = Doc().Clipboard();
     if ((kind != Kind::Folder && kind != Kind::Database) || !clip)
         return;
-    NotesMgr& mgr = Doc().Mgr();
-    const std::int32_t target = SelectedId();
-    const std::int32_t id = mgr.AddItem(target, clip->Icon, false, {}, {}, {}, clip->LastEdited);
     // Each paste is an independent copy: a new Id and its own attachment bytes.
-    mgr.FindItem(id)->ContentCopyFrom(*clip);
-    m_model->AppendChild(target, id);
-    m_tree->expand(m_model->IndexOf(target));
-    SelectItem(id);
-    Doc().SetModified(true);
+    AddUnder(SelectedId(), *clip, false);
 }
 
 void CNotesView::OnDelete() {

@@ -62,12 +62,14 @@ private:
     void Dispatch(CommandId id);
     // Shows the property sheet on a working item; true after OK.
     bool RunSheet(NoteItem& item, bool folder);
+    // Adds a copy of the content as the last child of target, shows it selected and marks the
+    // database modified.
+    void AddUnder(std::int32_t target, const NoteItem& content, bool folder);
 
     CommandRouter* m_router;
     QTreeView* m_tree;
     CNotesTreeModel* m_model;
     QTimer m_refresh;
-    bool m_initialised = false;
     bool m_stale = false;
     bool m_sheetOpen = false;
 };

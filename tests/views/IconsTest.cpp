@@ -1,11 +1,11 @@
 #include "views/Icons.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "QtTestEnvironment.h"
 
 #include <climits>
 #include <map>
@@ -13,25 +13,6 @@
 #include <vector>
 
 namespace {
-
-class IconsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        // Other test files of this executable may have made the application already.
-        if (QCoreApplication::instance())
-            return;
-        static QTemporaryDir dir;
-        const QString home = dir.path();
-        qputenv("HOME", home.toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
-        qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
-        static int argc = 1;
-        static char name[] = "hl_views_tests";
-        static char* argv[] = {name, nullptr};
-        static QApplication* app = new QApplication(argc, argv);
-        Q_UNUSED(app);
-    }
-};
 
 struct NamedIcon {
     std::string name;
@@ -62,7 +43,7 @@ int VisiblePixels(const QImage& image) {
     return visible;
 }
 
-TEST_F(IconsTest, EveryIconHasDrawnImagesAtSmallAndHighDensitySizes) {
+TEST(IconsTest, EveryIconHasDrawnImagesAtSmallAndHighDensitySizes) {
     const auto icons = AllIcons();
     ASSERT_EQ(icons.size(), 98u);
     for (const auto& [name, icon] : icons) {
@@ -85,7 +66,7 @@ TEST_F(IconsTest, EveryIconHasDrawnImagesAtSmallAndHighDensitySizes) {
     }
 }
 
-TEST_F(IconsTest, IconsArePairwiseDistinctAt32Pixels) {
+TEST(IconsTest, IconsArePairwiseDistinctAt32Pixels) {
     const auto icons = AllIcons();
     std::map<QByteArray, std::string> seen;
     for (const auto& [name, icon] : icons) {
@@ -96,7 +77,7 @@ TEST_F(IconsTest, IconsArePairwiseDistinctAt32Pixels) {
     }
 }
 
-TEST_F(IconsTest, OutOfRangeIndexesGiveTheDefaults) {
+TEST(IconsTest, OutOfRangeIndexesGiveTheDefaults) {
     const qint64 note = hl::NoteIcon(hl::DefaultNoteIcon).cacheKey();
     const qint64 folder = hl::FolderIcon(hl::DefaultFolderIcon).cacheKey();
     // Built once: asking again hands out the same icon.
@@ -115,7 +96,7 @@ TEST_F(IconsTest, OutOfRangeIndexesGiveTheDefaults) {
     EXPECT_NE(hl::FolderIcon(15).cacheKey(), folder);
 }
 
-TEST_F(IconsTest, ResourceNumbersMapToTheIconSets) {
+TEST(IconsTest, ResourceNumbersMapToTheIconSets) {
     EXPECT_EQ(hl::IconByResource(131).cacheKey(), hl::DatabaseIcon().cacheKey());
     for (int i = 0; i < hl::NoteIconCount; ++i)
         EXPECT_EQ(hl::IconByResource(144 + i).cacheKey(), hl::NoteIcon(i).cacheKey()) << "note " << i;
