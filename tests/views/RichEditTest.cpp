@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -18,19 +17,11 @@
 #include <sstream>
 
 #include "QtTestEnvironment.h"
+#include "UrlCatcher.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 #include "views/CColourPopup.h"
 #include "views/RichEdit.h"
-
-// Takes the URLs the editor hands to the desktop, instead of starting a browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void Open(const QUrl& url) { urls.append(url); }
-};
 
 namespace {
 
@@ -191,9 +182,7 @@ TEST(RichEdit, LinkDetectionDoesNotChangeTheBody) {
 }
 
 TEST(RichEdit, TapOpensALinkAndElsewhereOnlyMovesTheCaret) {
-    UrlCatcher catcher;
-    for (const char* scheme : {"http", "https", "mailto"})
-        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    hl::test::UrlCatcher catcher({"http", "https", "mailto"});
     Editor e;
     hl::SetRichText(e.edit, QStringLiteral("go to www.example.com/x now\nmailto:a@b.example"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.parent));
@@ -217,8 +206,6 @@ TEST(RichEdit, TapOpensALinkAndElsewhereOnlyMovesTheCaret) {
                                mail.position() + mailLinks[0].first + mailLinks[0].second));
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls[1], QUrl(QStringLiteral("mailto:a@b.example")));
-    for (const char* scheme : {"http", "https", "mailto"})
-        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 QStringList Texts(const QMenu* menu) {
@@ -404,5 +391,3 @@ TEST(RichEdit, LooksRight) {
 }
 
 } // namespace
-
-#include "RichEditTest.moc"
