@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 
+#include "EveryFormat.h"
 #include "QtTestEnvironment.h"
 #include "UrlCatcher.h"
 #include "rtf/RtfReader.h"
@@ -51,28 +52,10 @@ std::string ReadFixture(const char* name) {
     return ss.str();
 }
 
-// Every format the editor offers.
+// Every format the editor offers, and an empty paragraph.
 hl::RtfDocument EveryFormat() {
-    auto run = [](std::u16string text, auto change) {
-        CharFormat f = hl::DefaultCharFormat();
-        change(f);
-        return hl::TextRun{std::move(text), f};
-    };
-    auto none = [](CharFormat&) {};
-    hl::RtfDocument doc;
-    doc.paragraphs.push_back({ParaAlign::Left,
-                              {run(u"plain ", none), run(u"bold", [](CharFormat& f) { f.bold = true; }),
-                               run(u"italic", [](CharFormat& f) { f.italic = true; }),
-                               run(u"under", [](CharFormat& f) { f.underline = true; }),
-                               run(u"8pt", [](CharFormat& f) { f.halfPoints = 16; }),
-                               run(u"12pt", [](CharFormat& f) { f.halfPoints = 24; }),
-                               run(u"struck", [](CharFormat& f) { f.strike = true; })}});
-    doc.paragraphs.push_back(
-        {ParaAlign::Center,
-         {run(u"red", [](CharFormat& f) { f.colour = MakeColour(255, 0, 0); }),
-          run(u"on gold", [](CharFormat& f) { f.background = MakeColour(255, 215, 0); }),
-          run(u"Привет 😀\ttab\u2028line", [](CharFormat& f) { f.face = u"Courier New"; })}});
-    doc.paragraphs.push_back({ParaAlign::Right, {run(u"right", none)}});
+    hl::RtfDocument doc = hl::test::EveryFormat();
+    doc.paragraphs.push_back({ParaAlign::Right, {hl::test::Run(u"right")}});
     doc.paragraphs.push_back({ParaAlign::Left, {}});
     return doc;
 }
