@@ -17,7 +17,6 @@ namespace {
 
 using rtf::DocBuilder;
 using rtf::FindWord;
-using rtf::kLineBreak;
 using rtf::PlainBuilder;
 using rtf::Word;
 using rtf::WordInfo;

@@ -11,8 +11,6 @@ namespace hl {
 
 namespace {
 
-constexpr char16_t kLineBreak = 0x2028;
-
 Qt::Alignment ToQtAlign(ParaAlign a) {
     switch (a) {
     case ParaAlign::Center:
