@@ -10,8 +10,6 @@
 // runs. Internal to the reader.
 namespace hl::rtf {
 
-inline constexpr char16_t kLineBreak = 0x2028;
-
 // Builds the visible text only.
 class PlainBuilder {
 public:

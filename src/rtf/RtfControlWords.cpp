@@ -169,8 +169,6 @@ const WordTable& Words() {
         w["ansicpg"] = {Word::AnsiCodePage};
         w["deff"] = {Word::DefaultFont};
         w["uc"] = {Word::Uc};
-        w["u"] = {Word::Unicode};
-        w["bin"] = {Word::Bin};
         w["b"] = {Word::Bold};
         w["i"] = {Word::Italic};
         for (const char* name :

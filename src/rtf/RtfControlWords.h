@@ -23,8 +23,6 @@ enum class Word : std::uint8_t {
     AnsiCodePage,
     DefaultFont,
     Uc,
-    Unicode,
-    Bin,
     // character formats
     Bold,
     Italic,

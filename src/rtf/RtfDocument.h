@@ -38,7 +38,9 @@ struct CharFormat {
 
 enum class ParaAlign : std::uint8_t { Left, Center, Right, Justify };
 
-// U+2028 inside a run is a line break within the paragraph (\line); a tab is a tab.
+// Inside a run, kLineBreak is a line break within the paragraph (\line); a tab is a tab.
+inline constexpr char16_t kLineBreak = 0x2028;
+
 struct TextRun {
     std::u16string text;
     CharFormat format;

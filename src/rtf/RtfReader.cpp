@@ -17,7 +17,6 @@ namespace {
 
 using rtf::DocBuilder;
 using rtf::FindWord;
-using rtf::kLineBreak;
 using rtf::PlainBuilder;
 using rtf::Word;
 using rtf::WordInfo;
@@ -292,7 +291,7 @@ private:
         if (m_stack.empty())
             return;
         if (name.size() == 1 && name[0] == 'u' && !m_starPending) {
-            // The commonest word in text outside ASCII, taken before the table look-up.
+            // The commonest word in text outside ASCII, so it is handled here and is not in the table.
             if (hasParam) {
                 Emit(static_cast<char16_t>(static_cast<std::uint16_t>(static_cast<unsigned>(param))));
                 m_pendingSkip = Top().uc;
@@ -374,14 +373,6 @@ private:
             break;
         case Word::Uc:
             st.uc = hasParam ? std::clamp(param, 0, 0xFFFF) : 1;
-            break;
-        case Word::Unicode:
-            if (hasParam) {
-                Emit(static_cast<char16_t>(static_cast<std::uint16_t>(static_cast<unsigned>(param))));
-                m_pendingSkip = st.uc;
-            }
-            break;
-        case Word::Bin:
             break;
         case Word::Bold:
             SetFlag(st.bold, on);

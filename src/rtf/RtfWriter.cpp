@@ -8,8 +8,6 @@ namespace hl {
 
 namespace {
 
-constexpr char16_t kLineBreak = 0x2028;
-
 // Plain ASCII goes out as it is; everything else as \uN? (N signed 16-bit, '?' the fallback).
 void AppendText(std::string& out, const std::u16string& text, bool inTable) {
     for (char16_t c : text) {

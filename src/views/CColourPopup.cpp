@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "RichTextConvert.h"
+
 namespace hl {
 
 const CColourPopup::NamedColour CColourPopup::kColours[kColourCount] = {
@@ -60,10 +62,6 @@ namespace {
 // The width of a 3-D edge on the device this was designed for.
 constexpr int kEdgeWidth = 2;
 constexpr int kScreenClearance = 20;
-
-QColor ToQColor(ColourRef c) {
-    return QColor(static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)), static_cast<int>(BlueOf(c)));
-}
 
 // One ring of a 3-D edge: `topLeft` along the top and left sides, `bottomRight` along the others.
 void DrawRing(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {

@@ -128,11 +128,6 @@ void MergeSelection(QTextEdit* edit, const QTextCharFormat& f) {
     edit->mergeCurrentCharFormat(f);
 }
 
-ColourRef FromColour(const QColor& c) {
-    return MakeColour(static_cast<unsigned>(c.red()), static_cast<unsigned>(c.green()),
-                      static_cast<unsigned>(c.blue()));
-}
-
 ColourRef SelectionColour(QTextEdit* edit, QTextFormat::Property property) {
     const QTextCursor c = edit->textCursor();
     QTextCharFormat f = edit->currentCharFormat();
@@ -141,9 +136,7 @@ ColourRef SelectionColour(QTextEdit* edit, QTextFormat::Property property) {
         if (!fragments.empty())
             f = fragments.front().second;
     }
-    if (!f.hasProperty(property) || f.brushProperty(property).style() == Qt::NoBrush)
-        return kAutoColour;
-    return FromColour(f.brushProperty(property).color());
+    return FromBrush(f, property);
 }
 
 void ApplyColour(QTextEdit* edit, ColourRef colour, QTextFormat::Property property) {
@@ -151,9 +144,7 @@ void ApplyColour(QTextEdit* edit, ColourRef colour, QTextFormat::Property proper
         if (colour == kAutoColour)
             f.clearProperty(property);
         else
-            f.setProperty(property,
-                          QBrush(QColor(static_cast<int>(RedOf(colour)), static_cast<int>(GreenOf(colour)),
-                                        static_cast<int>(BlueOf(colour)))));
+            f.setProperty(property, QBrush(ToQColor(colour)));
     });
 }
 

@@ -11,23 +11,6 @@ namespace hl {
 
 namespace {
 
-constexpr char16_t kLineBreak = 0x2028;
-
-QColor ToQColor(ColourRef c) {
-    return QColor(static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)), static_cast<int>(BlueOf(c)));
-}
-
-ColourRef FromBrush(const QTextCharFormat& f, QTextFormat::Property property) {
-    if (!f.hasProperty(property))
-        return kAutoColour;
-    const QBrush brush = f.brushProperty(property);
-    if (brush.style() == Qt::NoBrush)
-        return kAutoColour;
-    const QColor c = brush.color();
-    return MakeColour(static_cast<unsigned>(c.red()), static_cast<unsigned>(c.green()),
-                      static_cast<unsigned>(c.blue()));
-}
-
 Qt::Alignment ToQtAlign(ParaAlign a) {
     switch (a) {
     case ParaAlign::Center:
@@ -62,6 +45,21 @@ QString RunText(const std::u16string& text) {
 }
 
 } // namespace
+
+QColor ToQColor(ColourRef c) {
+    return QColor(static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)), static_cast<int>(BlueOf(c)));
+}
+
+ColourRef FromBrush(const QTextCharFormat& f, QTextFormat::Property property) {
+    if (!f.hasProperty(property))
+        return kAutoColour;
+    const QBrush brush = f.brushProperty(property);
+    if (brush.style() == Qt::NoBrush)
+        return kAutoColour;
+    const QColor c = brush.color();
+    return MakeColour(static_cast<unsigned>(c.red()), static_cast<unsigned>(c.green()),
+                      static_cast<unsigned>(c.blue()));
+}
 
 QTextCharFormat ToQtFormat(const CharFormat& format) {
     QTextCharFormat f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QTextCharFormat>
 
@@ -8,6 +9,11 @@
 class QTextDocument;
 
 namespace hl {
+
+// A colour of the codec as Qt's, and back from a format's brush property (kAutoColour when the
+// format sets none).
+QColor ToQColor(ColourRef colour);
+ColourRef FromBrush(const QTextCharFormat& format, QTextFormat::Property property);
 
 // Between the codec's documents and Qt's. Formats the codec does not know (images, tables, lists)
 // are flattened to their text when read back.

@@ -1,4 +1,3 @@
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedPrompter.h"
+#include "UrlCatcher.h"
 #include "app/DisplayFormats.h"
 #include "app/NotesDoc.h"
 #include "app/SoftKeyBar.h"
@@ -19,15 +19,6 @@
 #include "views/Icons.h"
 #include "views/RichEdit.h"
 #include "views/StaticEx.h"
-
-// Takes the addresses the editor hands to the desktop instead of starting a browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void Open(const QUrl& url) { urls.append(url); }
-};
 
 namespace {
 
@@ -206,8 +197,7 @@ TEST_F(NotePropSheetTest, TheNotesPageStretchesItsControlsToTheMargins) {
 
 TEST_F(NotePropSheetTest, ATapOnALinkInTheBodyOpensIt) {
     item.Text = u"See http://www.hushledger.example/ for more";
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
+    hl::test::UrlCatcher catcher({QStringLiteral("http")});
     CNotePropSheet sheet(db, item, false, prompter);
     sheet.resize(320, 320);
     sheet.show();
@@ -217,12 +207,9 @@ TEST_F(NotePropSheetTest, ATapOnALinkInTheBodyOpensIt) {
     cursor.setPosition(8);
     const QPoint at = body->cursorRect(cursor).center();
     QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, at);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0], QUrl(QStringLiteral("http://www.hushledger.example/")));
     sheet.reject();
 }
 
 } // namespace
-
-#include "NotePropSheetTest.moc"

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "EveryFormat.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 
@@ -43,31 +44,12 @@ fs::path Convert(const fs::path& dir, const fs::path& input, const std::string& 
 TEST(LibreOffice, OpensWhatWeWriteWithTheSameTextAndFormats) {
     if (!HaveSoffice())
         GTEST_SKIP() << "soffice is not installed";
-    auto run = [](std::u16string text, auto change) {
-        CharFormat f;
-        f.face = u"Tahoma";
-        f.halfPoints = 20;
-        change(f);
-        return hl::TextRun{std::move(text), f};
-    };
-    auto none = [](CharFormat&) {};
-    hl::RtfDocument doc;
-    doc.paragraphs.push_back({ParaAlign::Left,
-                              {run(u"plain ", none), run(u"bold", [](CharFormat& f) { f.bold = true; }),
-                               run(u" italic", [](CharFormat& f) { f.italic = true; }),
-                               run(u" under", [](CharFormat& f) { f.underline = true; }),
-                               run(u" 8pt", [](CharFormat& f) { f.halfPoints = 16; }),
-                               run(u" 12pt", [](CharFormat& f) { f.halfPoints = 24; }),
-                               run(u" struck", [](CharFormat& f) { f.strike = true; })}});
-    doc.paragraphs.push_back(
-        {ParaAlign::Center,
-         {run(u"red", [](CharFormat& f) { f.colour = MakeColour(255, 0, 0); }),
-          run(u" on gold", [](CharFormat& f) { f.background = MakeColour(255, 215, 0); }),
-          run(u" Привет 😀\ttab\u2028line", [](CharFormat& f) { f.face = u"Courier New"; })}});
-    doc.paragraphs.push_back({ParaAlign::Right, {run(u"right ", none), run(u"link", [](CharFormat& f) {
+    using hl::test::Run;
+    hl::RtfDocument doc = hl::test::EveryFormat();
+    doc.paragraphs.push_back({ParaAlign::Right, {Run(u"right "), Run(u"link", [](CharFormat& f) {
                                                      f.link = u"https://example.com/x";
                                                  })}});
-    doc.paragraphs.push_back({ParaAlign::Justify, {run(u"justified", none)}});
+    doc.paragraphs.push_back({ParaAlign::Justify, {Run(u"justified")}});
 
     const fs::path dir = fs::temp_directory_path() / ("hl-lo-" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -1,39 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "EveryFormat.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 
 namespace {
 
 using hl::CharFormat;
-using hl::MakeColour;
 using hl::ParaAlign;
 
-hl::TextRun Run(std::u16string text, void (*change)(CharFormat&) = nullptr) {
-    CharFormat f;
-    f.face = u"Tahoma";
-    f.halfPoints = 20;
-    if (change)
-        change(f);
-    return {std::move(text), f};
-}
+using hl::test::Run;
 
-// A document with every format the editor offers, special characters and non-ASCII text.
+// The editor's formats, plus characters the writer must escape, an empty paragraph and a link over
+// two runs of different formats.
 hl::RtfDocument EveryFormat() {
-    hl::RtfDocument doc;
-    doc.paragraphs.push_back({ParaAlign::Left,
-                              {Run(u"plain "), Run(u"bold", [](CharFormat& f) { f.bold = true; }),
-                               Run(u"italic", [](CharFormat& f) { f.italic = true; }),
-                               Run(u"under", [](CharFormat& f) { f.underline = true; }),
-                               Run(u"strike", [](CharFormat& f) { f.strike = true; }),
-                               Run(u"small", [](CharFormat& f) { f.halfPoints = 16; }),
-                               Run(u"large", [](CharFormat& f) { f.halfPoints = 24; })}});
-    doc.paragraphs.push_back(
-        {ParaAlign::Center,
-         {Run(u"red", [](CharFormat& f) { f.colour = MakeColour(255, 0, 0); }),
-          Run(u"on yellow", [](CharFormat& f) { f.background = MakeColour(255, 255, 0); }),
-          Run(u"courier", [](CharFormat& f) { f.face = u"Courier New"; }),
-          Run(u"Ünïcödé Привет 😀 \\{}\ttab\u2028line")}});
+    hl::RtfDocument doc = hl::test::EveryFormat();
+    doc.paragraphs.push_back({ParaAlign::Left, {Run(u"Ünïcödé \\{}\ttab\u2028line")}});
     doc.paragraphs.push_back({ParaAlign::Right, {}});
     doc.paragraphs.push_back(
         {ParaAlign::Justify,

@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -17,20 +16,13 @@
 #include <memory>
 #include <sstream>
 
+#include "EveryFormat.h"
 #include "QtTestEnvironment.h"
+#include "UrlCatcher.h"
 #include "rtf/RtfReader.h"
 #include "rtf/RtfWriter.h"
 #include "views/CColourPopup.h"
 #include "views/RichEdit.h"
-
-// Takes the URLs the editor hands to the desktop, instead of starting a browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void Open(const QUrl& url) { urls.append(url); }
-};
 
 namespace {
 
@@ -60,28 +52,10 @@ std::string ReadFixture(const char* name) {
     return ss.str();
 }
 
-// Every format the editor offers.
+// Every format the editor offers, and an empty paragraph.
 hl::RtfDocument EveryFormat() {
-    auto run = [](std::u16string text, auto change) {
-        CharFormat f = hl::DefaultCharFormat();
-        change(f);
-        return hl::TextRun{std::move(text), f};
-    };
-    auto none = [](CharFormat&) {};
-    hl::RtfDocument doc;
-    doc.paragraphs.push_back({ParaAlign::Left,
-                              {run(u"plain ", none), run(u"bold", [](CharFormat& f) { f.bold = true; }),
-                               run(u"italic", [](CharFormat& f) { f.italic = true; }),
-                               run(u"under", [](CharFormat& f) { f.underline = true; }),
-                               run(u"8pt", [](CharFormat& f) { f.halfPoints = 16; }),
-                               run(u"12pt", [](CharFormat& f) { f.halfPoints = 24; }),
-                               run(u"struck", [](CharFormat& f) { f.strike = true; })}});
-    doc.paragraphs.push_back(
-        {ParaAlign::Center,
-         {run(u"red", [](CharFormat& f) { f.colour = MakeColour(255, 0, 0); }),
-          run(u"on gold", [](CharFormat& f) { f.background = MakeColour(255, 215, 0); }),
-          run(u"Привет 😀\ttab\u2028line", [](CharFormat& f) { f.face = u"Courier New"; })}});
-    doc.paragraphs.push_back({ParaAlign::Right, {run(u"right", none)}});
+    hl::RtfDocument doc = hl::test::EveryFormat();
+    doc.paragraphs.push_back({ParaAlign::Right, {hl::test::Run(u"right")}});
     doc.paragraphs.push_back({ParaAlign::Left, {}});
     return doc;
 }
@@ -191,9 +165,7 @@ TEST(RichEdit, LinkDetectionDoesNotChangeTheBody) {
 }
 
 TEST(RichEdit, TapOpensALinkAndElsewhereOnlyMovesTheCaret) {
-    UrlCatcher catcher;
-    for (const char* scheme : {"http", "https", "mailto"})
-        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    hl::test::UrlCatcher catcher({"http", "https", "mailto"});
     Editor e;
     hl::SetRichText(e.edit, QStringLiteral("go to www.example.com/x now\nmailto:a@b.example"));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.parent));
@@ -217,8 +189,6 @@ TEST(RichEdit, TapOpensALinkAndElsewhereOnlyMovesTheCaret) {
                                mail.position() + mailLinks[0].first + mailLinks[0].second));
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls[1], QUrl(QStringLiteral("mailto:a@b.example")));
-    for (const char* scheme : {"http", "https", "mailto"})
-        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 QStringList Texts(const QMenu* menu) {
@@ -404,5 +374,3 @@ TEST(RichEdit, LooksRight) {
 }
 
 } // namespace
-
-#include "RichEditTest.moc"
