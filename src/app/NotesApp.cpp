@@ -1,7 +1,9 @@
 #include "app/NotesApp.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QUrl>
 
 #include "app/AboutDlg.h"
 #include "app/AppResources.h"
@@ -11,11 +13,16 @@
 #include "app/QtSettingsStore.h"
 #include "app/StartUpDlg.h"
 #include "app/Strings.h"
+#include "app/ViewBase.h"
 #include "storage/FileError.h"
 #include "views/Icons.h"
 #include "views/NotesView.h"
 
 namespace hl {
+
+void OpenWebSite() {
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebSiteUrl)));
+}
 
 CNotesApp::CNotesApp() : CNotesApp(Options{}) {}
 
@@ -87,7 +94,8 @@ bool CNotesApp::InitInstance(const QStringList& arguments) {
 }
 
 bool CNotesApp::HandlesCommand(CommandId id) const {
-    return id == CommandId::New || id == CommandId::Open || id == CommandId::Exit || id == CommandId::About;
+    return id == CommandId::New || id == CommandId::Open || id == CommandId::Exit || id == CommandId::About ||
+           id == CommandId::VisitWebSite;
 }
 
 void CNotesApp::RunCommand(CommandId id) {
@@ -103,6 +111,9 @@ void CNotesApp::RunCommand(CommandId id) {
         break;
     case CommandId::About:
         OnAppAbout();
+        break;
+    case CommandId::VisitWebSite:
+        OpenWebSite();
         break;
     default:
         break;

@@ -14,7 +14,7 @@ class Prompter;
 class SettingsStore;
 
 // The application object: runs the start-up sequence, owns the document, the main window and
-// the command router, and handles New, Open, Exit and About.
+// the command router, and handles New, Open, Exit and the Help entries (web site, About).
 class CNotesApp : public QObject, public CommandTarget {
     Q_OBJECT
 public:
