@@ -82,6 +82,8 @@ int Child(const std::vector<std::string>& args) {
     QApplication application(argc, argv);
     FirstPaint paint;
     application.installEventFilter(&paint);
+    if (!hl::PrepareApplication())
+        return 1;
     CancelPrompter prompter;
     hl::CNotesApp::Options options;
     options.prompter = &prompter;

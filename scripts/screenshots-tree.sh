@@ -9,20 +9,8 @@ build=${1:-$root/build}
 out=${2:-$root/build/screenshots}
 mkdir -p "$out"
 
-if [ "${HL_SCREENSHOT_SESSION:-}" != 1 ]; then
-    for size in 240x320 1280x800; do
-        HL_SCREENSHOT_SESSION=1 HL_SIZE=$size xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96" "$0" "$build" "$out"
-        sleep 2
-    done
-    echo "screenshots in $out"
-    exit 0
-fi
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
-mkdir -p "$home/Documents" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-tag=$HL_SIZE
+# shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
 db=$home/Documents/Household.hlx
 
 # A database without a password: folders in folders, reminders, a formatted body.
@@ -58,15 +46,6 @@ EOF
 "$build/src/hushledger-cli" import "$home/household.json" "$db" --no-password
 
 shot() { sleep 1; import -window root "$out/$tag-tree-$1.png"; }
-wait_window() {
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
-        sleep 0.2
-    done
-    echo "window '$1' did not appear" >&2
-    return 1
-}
-focus() { xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "$1" | head -1)"; }
 
 "$build/src/hushledger" "$db" >>"$out/$tag-tree-app.log" 2>&1 &
 pid=$!

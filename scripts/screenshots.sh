@@ -9,43 +9,11 @@ build=${1:-$root/build}
 out=${2:-$root/build/screenshots}
 mkdir -p "$out"
 
-if [ "${HL_SCREENSHOT_SESSION:-}" != 1 ]; then
-    for size in 240x320 1280x800; do
-        HL_SCREENSHOT_SESSION=1 HL_SIZE=$size xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96" "$0" "$build" "$out"
-        sleep 2 # let the server of this run go before the next one starts
-    done
-    echo "screenshots in $out"
-    exit 0
-fi
-
-# Inside the X server: a throw-away home, so nothing touches the real one.
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
-mkdir -p "$home/Documents" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
 app=$build/src/hushledger
-tag=$HL_SIZE
 
 shot() { sleep 1; import -window root "$out/$tag-$1.png"; }
-wait_window() { # name
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
-        sleep 0.2
-    done
-    echo "window '$1' did not appear" >&2
-    return 1
-}
-# Without a window manager nothing gives the focus: the script does.
-focus() { # name
-    xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "$1" | head -1)"
-}
-# Clicks at a point given in pixels from the top-left corner of a window.
-click_in() { # name x y
-    local id
-    id=$(xdotool search --onlyvisible --name "$1" | head -1)
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $((X + $2)) $((Y + $3)) click 1
-}
 
 "$app" >>"$out/$tag-app.log" 2>&1 &
 pid=$!

@@ -1,7 +1,10 @@
 #include "app/NotesApp.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
 
 #include "app/AboutDlg.h"
 #include "app/AppResources.h"
@@ -9,13 +12,40 @@
 #include "app/NotesDoc.h"
 #include "app/Prompter.h"
 #include "app/QtSettingsStore.h"
+#include "app/SoftKeyDialog.h"
 #include "app/StartUpDlg.h"
 #include "app/Strings.h"
+#include "app/ViewBase.h"
+#include "storage/CryptoSelfTest.h"
 #include "storage/FileError.h"
 #include "views/Icons.h"
 #include "views/NotesView.h"
 
 namespace hl {
+
+void OpenWebSite() {
+    QDesktopServices::openUrl(QUrl(QString::fromLatin1(kWebSiteUrl)));
+}
+
+bool PrepareApplication() {
+    QApplication::setOrganizationName(Str(ids::Company));
+    QApplication::setApplicationName(Str(ids::AppTitle));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setDesktopFileName(QStringLiteral("hushledger"));
+    QApplication::setWindowIcon(AppIcon());
+
+    // The widest dialog is the password dialog with its keyboard, 161 dialog units.
+    FitApplicationFont(QApplication::primaryScreen(), 161);
+
+    // A cipher that computes wrong results would write files nobody can read back: refuse to run.
+    if (!CryptoSelfTest()) {
+        QMessageBox::critical(nullptr, Str(ids::AppTitle),
+                              QStringLiteral("The encryption self-test failed. Hushledger cannot safely open "
+                                             "or save databases on this computer."));
+        return false;
+    }
+    return true;
+}
 
 CNotesApp::CNotesApp() : CNotesApp(Options{}) {}
 
@@ -87,7 +117,8 @@ bool CNotesApp::InitInstance(const QStringList& arguments) {
 }
 
 bool CNotesApp::HandlesCommand(CommandId id) const {
-    return id == CommandId::New || id == CommandId::Open || id == CommandId::Exit || id == CommandId::About;
+    return id == CommandId::New || id == CommandId::Open || id == CommandId::Exit || id == CommandId::About ||
+           id == CommandId::VisitWebSite;
 }
 
 void CNotesApp::RunCommand(CommandId id) {
@@ -103,6 +134,9 @@ void CNotesApp::RunCommand(CommandId id) {
         break;
     case CommandId::About:
         OnAppAbout();
+        break;
+    case CommandId::VisitWebSite:
+        OpenWebSite();
         break;
     default:
         break;

@@ -13,8 +13,13 @@ class CNotesDoc;
 class Prompter;
 class SettingsStore;
 
+// What the program does before the application object: names, window icon, a font that fits the
+// screen, and the cipher self-test. False when the self-test failed (the user was told) and the
+// program must end. The start-up benchmark runs it too.
+bool PrepareApplication();
+
 // The application object: runs the start-up sequence, owns the document, the main window and
-// the command router, and handles New, Open, Exit and About.
+// the command router, and handles New, Open, Exit and the Help entries (web site, About).
 class CNotesApp : public QObject, public CommandTarget {
     Q_OBJECT
 public:

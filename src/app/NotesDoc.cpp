@@ -49,9 +49,13 @@ private:
 } // namespace
 
 CNotesDoc::CNotesDoc(SettingsStore* store, Prompter& prompter, QObject* parent)
-    : QObject(parent), m_mgr(store), m_prompter(prompter), m_title(Str(ids::Untitled)) {}
+    : QObject(parent), m_mgr(store), m_prompter(prompter) {}
 
 CNotesDoc::~CNotesDoc() = default;
+
+QString CNotesDoc::Title() const {
+    return m_path.isEmpty() ? Str(ids::Untitled) : QFileInfo(m_path).fileName();
+}
 
 void CNotesDoc::SetModified(bool modified) {
     if (m_mgr.IsModified() == modified)
@@ -78,9 +82,7 @@ bool CNotesDoc::NewDocument() {
     if (auto* root = m_mgr.FindItem(kRootId))
         root->Title = m_mgr.Title;
     m_mgr.SetModified(false);
-    m_path.clear();
-    m_title = Str(ids::Untitled);
-    Q_EMIT TitleChanged();
+    SetPath(QString());
     Q_EMIT Updated();
     return true;
 }
@@ -102,7 +104,7 @@ bool CNotesDoc::OpenDocument(const QString& path) {
     }
     guard.Commit();
     m_mgr.SetModified(false);
-    SetPathAndTitle(path);
+    SetPath(path);
     Q_EMIT Updated();
     return true;
 }
@@ -120,7 +122,7 @@ bool CNotesDoc::SaveDocument(const QString& path) {
         Q_EMIT Updated();
     }
     m_mgr.Save(ToFsPath(path));
-    SetPathAndTitle(path);
+    SetPath(path);
     return true;
 }
 
@@ -128,7 +130,7 @@ bool CNotesDoc::DoFileSave() {
     QString path = m_path;
     if (path.isEmpty()) {
         path = m_prompter.SaveFileName(m_dialogParent, Str(ids::SaveAsTitle),
-                                       m_title + Str(ids::DefaultExtension), {Str(ids::FilterHlx)},
+                                       Title() + Str(ids::DefaultExtension), {Str(ids::FilterHlx)},
                                        Str(ids::DefaultExtension));
         if (path.isEmpty())
             return false;
@@ -139,8 +141,7 @@ bool CNotesDoc::DoFileSave() {
 bool CNotesDoc::SaveModified() {
     if (!IsModified())
         return true;
-    const QString name = m_path.isEmpty() ? m_title : QFileInfo(m_path).fileName();
-    switch (m_prompter.Message(m_dialogParent, Str(ids::SaveChangesTo).arg(name), MsgIcon::Exclamation,
+    switch (m_prompter.Message(m_dialogParent, Str(ids::SaveChangesTo).arg(Title()), MsgIcon::Exclamation,
                                MsgButtons::YesNoCancel)) {
     case MsgAnswer::Yes:
         try {
@@ -189,9 +190,8 @@ void CNotesDoc::RunCommand(CommandId id) {
     }
 }
 
-void CNotesDoc::SetPathAndTitle(const QString& path) {
+void CNotesDoc::SetPath(const QString& path) {
     m_path = path;
-    m_title = QFileInfo(path).fileName();
     Q_EMIT TitleChanged();
 }
 

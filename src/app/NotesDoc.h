@@ -34,7 +34,7 @@ public:
 
     QString Path() const { return m_path; }
     // "Untitled" for a new database, the file's name after open or save.
-    QString Title() const { return m_title; }
+    QString Title() const;
 
     bool IsModified() const { return m_mgr.IsModified(); }
     void SetModified(bool modified);
@@ -69,13 +69,12 @@ Q_SIGNALS:
     void TitleChanged();
 
 private:
-    void SetPathAndTitle(const QString& path);
+    void SetPath(const QString& path);
 
     NotesMgr m_mgr;
     Prompter& m_prompter;
     QPointer<QWidget> m_dialogParent;
     QString m_path;
-    QString m_title;
     std::unique_ptr<NoteItem> m_clipboard;
 };
 

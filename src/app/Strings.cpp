@@ -28,8 +28,6 @@ constexpr Entry kTable[] = {
     {ids::AboutTitle, "About Tarnwicke Hushledger"},
     {ids::AboutVersion, "Version 1.0"},
     {ids::WindowTitle, "%1 - Tarnwicke Hushledger"},
-    {ids::PlaceholderView, "%1"},
-    {ids::PlaceholderCounts, "%1 folders, %2 notes"},
     {ids::FileNameBase, "Hushledger"},
     {ids::DefaultExtension, ".hlx"},
     {ids::MenuFile, "File"},

@@ -32,8 +32,6 @@ enum : int {
     AboutTitle = 1106,
     AboutVersion = 1107,
     WindowTitle = 1108,
-    PlaceholderView = 1109,
-    PlaceholderCounts = 1110,
     FileNameBase = 1111, // base name of new files
     DefaultExtension = 1112,
 

@@ -8,8 +8,8 @@ namespace hl {
 
 class CNotesDoc;
 
-// The main window's one client: the first link of the command chain. The tree view derives
-// from this; until it exists, CPlaceholderView stands in.
+// The main window's one client: the first link of the command chain. The notes tree derives
+// from this.
 class CViewBase : public QWidget, public CommandTarget {
     Q_OBJECT
 public:
@@ -29,7 +29,8 @@ private:
 
 // The address the Help menu's web-site entry opens.
 inline constexpr const char* kWebSiteUrl = "https://hushledger.example/";
-// Opens the web site with the desktop's URL handler; the result is ignored.
+// Opens the web site with the desktop's URL handler; the result is ignored. The application
+// handles the Help entry with it (NotesApp.cpp).
 void OpenWebSite();
 
 } // namespace hl

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "app/PlaceholderView.h"
 #include "app/StartUpDlg.h"
 #include "app/ViewBase.h"
 #include "editing/NotePropSheet.h"
@@ -176,8 +175,17 @@ public:
     }
 };
 
-TEST_F(AppFixture, WithThePlaceholderViewTheItemCommandsAreGreyed) {
-    m_makeView = [](CNotesDoc& doc, QWidget* parent) { return new CPlaceholderView(doc, parent); };
+// A view that handles no command: the item commands are greyed, the rest of the chain still works.
+class BareView : public CViewBase {
+public:
+    using CViewBase::CViewBase;
+    void OnUpdate() override {}
+    bool HandlesCommand(CommandId) const override { return false; }
+    void RunCommand(CommandId) override {}
+};
+
+TEST_F(AppFixture, WithAViewThatHandlesNothingTheItemCommandsAreGreyed) {
+    m_makeView = [](CNotesDoc& doc, QWidget* parent) { return new BareView(doc, parent); };
     Start();
     CommandRouter& router = m_app->Router();
     for (CommandId id : {CommandId::Cut, CommandId::Copy, CommandId::Paste, CommandId::OpenItem,

@@ -89,6 +89,15 @@ TEST(DisplayFormats, SizesAndTimes) {
     const QString text = FormatFileTime(std::mktime(&tm));
     EXPECT_TRUE(text.startsWith("03:07 PM, ")) << text.toStdString();
     EXPECT_TRUE(text.contains("12/06/26")) << text.toStdString();
+    // A stored time reads the same as the moment it names; "never" reads as nothing.
+    SYSTEMTIME stored;
+    stored.wYear = 2026;
+    stored.wMonth = 12;
+    stored.wDay = 6;
+    stored.wHour = 15;
+    stored.wMinute = 7;
+    EXPECT_EQ(FormatSystemTime(stored), text);
+    EXPECT_EQ(FormatSystemTime(SYSTEMTIME{}), QString());
 }
 
 TEST_F(StartUpDlgTest, EveryChangeOfThePathIsKeptAndListed) {

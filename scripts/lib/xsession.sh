@@ -1,0 +1,41 @@
+# shellcheck shell=bash
+# Sourced by the screenshot scripts after they set $build and $out.
+# Outside an X server it runs the calling script once per screen size under Xvfb and ends it.
+# Inside, it moves HOME and the XDG folders to a throw-away home ($home, with an empty Documents
+# folder), sets $tag to the screen size and defines the window helpers.
+
+if [ "${HL_SCREENSHOT_SESSION:-}" != 1 ]; then
+    for size in 240x320 1280x800; do
+        HL_SCREENSHOT_SESSION=1 HL_SIZE=$size xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96" "$0" "$build" "$out"
+        sleep 2 # let the server of this run go before the next one starts
+    done
+    echo "screenshots in $out"
+    exit 0
+fi
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
+mkdir -p "$home/Documents" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# shellcheck disable=SC2034 # read by the calling script
+tag=$HL_SIZE
+
+wait_window() { # name
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
+        sleep 0.2
+    done
+    echo "window '$1' did not appear" >&2
+    return 1
+}
+# Without a window manager nothing gives the focus: the script does.
+focus() { # name
+    xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "$1" | head -1)"
+}
+# Clicks at a point given in pixels from the top-left corner of a window.
+click_in() { # name x y
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+}
