@@ -64,4 +64,9 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
 };
 
+// The address the Help menu's web-site entry opens.
+inline constexpr const char* kWebSiteUrl = "https://hushledger.example/";
+// Opens the web site with the desktop's URL handler; the result is ignored.
+void OpenWebSite();
+
 } // namespace hl

@@ -27,10 +27,4 @@ private:
     CNotesDoc& m_doc;
 };
 
-// The address the Help menu's web-site entry opens.
-inline constexpr const char* kWebSiteUrl = "https://hushledger.example/";
-// Opens the web site with the desktop's URL handler; the result is ignored. The application
-// handles the Help entry with it (NotesApp.cpp).
-void OpenWebSite();
-
 } // namespace hl

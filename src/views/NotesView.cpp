@@ -157,7 +157,6 @@ bool CNotesView::HandlesCommand(CommandId id) const {
     case CommandId::Copy:
     case CommandId::Paste:
     case CommandId::Delete:
-    case CommandId::VisitWebSite:
         return true;
     default:
         return false;
@@ -203,9 +202,6 @@ void CNotesView::RunCommand(CommandId id) {
         break;
     case CommandId::Delete:
         OnDelete();
-        break;
-    case CommandId::VisitWebSite:
-        OpenWebSite();
         break;
     default:
         break;
