@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6svg6-dev
+    qt6-base-dev qt6-base-dev-tools
     libgtest-dev libgmock-dev libbenchmark-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev
     clang libclang-rt-14-dev
     xvfb xauth unrtf python3-pyftpdlib desktop-file-utils shared-mime-info
