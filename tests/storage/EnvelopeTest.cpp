@@ -58,6 +58,14 @@ Bytes Ecb(const Bytes& key, const Bytes& in, bool encrypt) {
     return out;
 }
 
+// A body as OpenSSL makes it: every whole block on its own, the tail unchanged.
+Bytes Body(const Bytes& key, const Bytes& in, bool encrypt) {
+    const auto whole = static_cast<std::ptrdiff_t>(in.size() / 16 * 16);
+    Bytes out = Ecb(key, Bytes(in.begin(), in.begin() + whole), encrypt);
+    out.insert(out.end(), in.begin() + whole, in.end());
+    return out;
+}
+
 Bytes Plain(NotesMgr& db) {
     Bytes out;
     StreamWriter w(out);
@@ -125,10 +133,7 @@ TEST(Envelope, FileLayout) {
 
     // The body: each whole block enciphered on its own, the tail in the clear.
     const Bytes body(file.begin() + 68, file.end());
-    const std::size_t whole = body.size() / 16 * 16;
-    Bytes plain =
-        Ecb(Key(u"pw"), Bytes(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(whole)), false);
-    plain.insert(plain.end(), body.begin() + static_cast<std::ptrdiff_t>(whole), body.end());
+    const Bytes plain = Body(Key(u"pw"), body, false);
     Bytes expected = Plain(db);
     expected[0] = plain[0]; // the nonce is new at every write
     expected[1] = plain[1];
@@ -173,9 +178,7 @@ TEST(Envelope, LegacyLayoutIsReadAndRewrittenCurrent) {
     Bytes plain = Plain(db);
     Bytes key(32);
     MakeLegacyKey(pw, key.data());
-    const std::size_t whole = plain.size() / 16 * 16;
-    Bytes file = Ecb(key, Bytes(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(whole)), true);
-    file.insert(file.end(), plain.begin() + static_cast<std::ptrdiff_t>(whole), plain.end());
+    const Bytes file = Body(key, plain, true);
     ASSERT_NE(Bytes(file.begin(), file.begin() + 4), (Bytes{0x1A, 0x7F, 0x1D, 0xAF}));
     WriteBytes(dir / "old.hlx", file);
 
