@@ -21,9 +21,9 @@
 
 #include "Bench.h"
 #include "app/NotesApp.h"
-#include "app/NotesDoc.h"
-#include "app/Prompter.h"
+#include "document/NotesDoc.h"
 #include "model/NotesMgr.h"
+#include "widgets/Prompter.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "Bench.h"
-#include "app/NotesDoc.h"
-#include "app/Prompter.h"
+#include "document/NotesDoc.h"
 #include "model/NotesMgr.h"
 #include "model/TreeOrder.h"
 #include "views/NotesTreeModel.h"
 #include "views/NotesView.h"
+#include "widgets/Prompter.h"
 
 namespace {
 

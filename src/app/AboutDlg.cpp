@@ -2,9 +2,9 @@
 
 #include <QLabel>
 
-#include "app/SoftKeyBar.h"
-#include "app/Strings.h"
-#include "views/Icons.h"
+#include "widgets/Icons.h"
+#include "widgets/SoftKeyBar.h"
+#include "widgets/Strings.h"
 
 namespace hl {
 

@@ -3,7 +3,6 @@
 #include <QtGlobal>
 
 static void InitResourcesOnce() {
-    Q_INIT_RESOURCE(app);
     Q_INIT_RESOURCE(toolbar);
 }
 

@@ -6,9 +6,9 @@
 #include <exception>
 
 #include "app/AppResources.h"
-#include "app/Prompter.h"
-#include "app/Strings.h"
 #include "storage/FileError.h"
+#include "widgets/Prompter.h"
+#include "widgets/Strings.h"
 
 namespace hl {
 
@@ -16,33 +16,32 @@ namespace {
 
 struct CommandInfo {
     CommandId id;
-    int textId;
     QKeySequence::StandardKey shortcut;
     const char* icon; // toolbar picture under :/toolbar, or nullptr
 };
 
 constexpr CommandInfo kCommands[] = {
-    {CommandId::New, ids::MenuNew, QKeySequence::New, nullptr},
-    {CommandId::Open, ids::MenuOpen, QKeySequence::Open, nullptr},
-    {CommandId::Save, ids::MenuSave, QKeySequence::Save, nullptr},
-    {CommandId::Exit, ids::MenuExit, QKeySequence::Quit, nullptr},
-    {CommandId::Cut, ids::MenuCut, QKeySequence::Cut, "cut"},
-    {CommandId::Copy, ids::MenuCopy, QKeySequence::Copy, "copy"},
-    {CommandId::Paste, ids::MenuPaste, QKeySequence::Paste, "paste"},
-    {CommandId::OpenItem, ids::MenuOpenItem, QKeySequence::UnknownKey, nullptr},
-    {CommandId::NewFolder, 0, QKeySequence::UnknownKey, nullptr},
-    {CommandId::NewNote, ids::MenuNewNote, QKeySequence::UnknownKey, "newnote"},
-    {CommandId::Delete, ids::MenuDelete, QKeySequence::Delete, "delete"},
-    {CommandId::DatabaseProperties, ids::MenuDatabaseProperties, QKeySequence::UnknownKey, nullptr},
-    {CommandId::DatabasePropertiesFromOpen, ids::MenuDatabaseProperties, QKeySequence::UnknownKey, nullptr},
-    {CommandId::VisitWebSite, ids::MenuVisitWebSite, QKeySequence::UnknownKey, nullptr},
-    {CommandId::About, ids::MenuAbout, QKeySequence::UnknownKey, "about"},
-    {CommandId::Find, ids::MenuFind, QKeySequence::Find, nullptr},
-    {CommandId::FindAlt, ids::MenuFind, QKeySequence::UnknownKey, nullptr},
-    {CommandId::FindNext, ids::MenuFindNext, QKeySequence::FindNext, nullptr},
-    {CommandId::FtpManager, ids::MenuFtpManager, QKeySequence::UnknownKey, nullptr},
-    {CommandId::FtpSettings, ids::MenuFtpSettings, QKeySequence::UnknownKey, nullptr},
-    {CommandId::EditTemplates, ids::MenuEditTemplates, QKeySequence::UnknownKey, nullptr},
+    {CommandId::New, QKeySequence::New, nullptr},
+    {CommandId::Open, QKeySequence::Open, nullptr},
+    {CommandId::Save, QKeySequence::Save, nullptr},
+    {CommandId::Exit, QKeySequence::Quit, nullptr},
+    {CommandId::Cut, QKeySequence::Cut, "cut"},
+    {CommandId::Copy, QKeySequence::Copy, "copy"},
+    {CommandId::Paste, QKeySequence::Paste, "paste"},
+    {CommandId::OpenItem, QKeySequence::UnknownKey, nullptr},
+    {CommandId::NewFolder, QKeySequence::UnknownKey, nullptr},
+    {CommandId::NewNote, QKeySequence::UnknownKey, "newnote"},
+    {CommandId::Delete, QKeySequence::Delete, "delete"},
+    {CommandId::DatabaseProperties, QKeySequence::UnknownKey, nullptr},
+    {CommandId::DatabasePropertiesFromOpen, QKeySequence::UnknownKey, nullptr},
+    {CommandId::VisitWebSite, QKeySequence::UnknownKey, nullptr},
+    {CommandId::About, QKeySequence::UnknownKey, "about"},
+    {CommandId::Find, QKeySequence::Find, nullptr},
+    {CommandId::FindAlt, QKeySequence::UnknownKey, nullptr},
+    {CommandId::FindNext, QKeySequence::FindNext, nullptr},
+    {CommandId::FtpManager, QKeySequence::UnknownKey, nullptr},
+    {CommandId::FtpSettings, QKeySequence::UnknownKey, nullptr},
+    {CommandId::EditTemplates, QKeySequence::UnknownKey, nullptr},
 };
 
 const CommandInfo* Info(CommandId id) {
@@ -62,13 +61,6 @@ QIcon ToolbarIcon(const char* name) {
 }
 
 } // namespace
-
-QString CommandText(CommandId id) {
-    const CommandInfo* info = Info(id);
-    if (info && info->textId)
-        return Str(info->textId);
-    return CommandPrompt(static_cast<int>(id));
-}
 
 CommandRouter::CommandRouter(Prompter& prompter, QObject* parent) : QObject(parent), m_prompter(prompter) {}
 

@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "app/NotesDoc.h"
-#include "app/SoftKeyBar.h"
-#include "app/SoftKeyDialog.h"
-#include "app/Strings.h"
-#include "app/ViewBase.h"
-#include "views/Icons.h"
+#include "document/NotesDoc.h"
+#include "document/ViewBase.h"
+#include "widgets/Icons.h"
+#include "widgets/SoftKeyBar.h"
+#include "widgets/SoftKeyDialog.h"
+#include "widgets/Strings.h"
 
 namespace hl {
 

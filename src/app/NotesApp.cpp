@@ -8,18 +8,18 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppResources.h"
-#include "app/FileAssociation.h"
-#include "app/NotesDoc.h"
-#include "app/Prompter.h"
-#include "app/QtSettingsStore.h"
-#include "app/SoftKeyDialog.h"
 #include "app/StartUpDlg.h"
-#include "app/Strings.h"
-#include "app/ViewBase.h"
+#include "document/NotesDoc.h"
+#include "document/ViewBase.h"
+#include "platform/FileAssociation.h"
+#include "platform/QtSettingsStore.h"
 #include "storage/CryptoSelfTest.h"
 #include "storage/FileError.h"
-#include "views/Icons.h"
 #include "views/NotesView.h"
+#include "widgets/Icons.h"
+#include "widgets/Prompter.h"
+#include "widgets/SoftKeyDialog.h"
+#include "widgets/Strings.h"
 
 namespace hl {
 
@@ -69,7 +69,7 @@ CNotesApp::~CNotesApp() {
 bool CNotesApp::InitInstance(const QStringList& arguments) {
     // The association is rewritten at every start, so a moved program repairs it.
     if (m_options.registerFileAssociation)
-        RegisterFileAssociation(AppIcon());
+        RegisterFileAssociation(IconPng(AppIcon(), 48));
 
     // The settings root: "Tarnwicke" \ "Tarnwicke Hushledger".
     if (!m_store) {

@@ -11,14 +11,14 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "app/DisplayFormats.h"
-#include "app/NotesDoc.h"
-#include "app/Prompter.h"
-#include "app/SoftKeyBar.h"
-#include "app/Strings.h"
+#include "document/NotesDoc.h"
 #include "model/Settings.h"
 #include "storage/FileError.h"
-#include "views/Icons.h"
+#include "widgets/DisplayFormats.h"
+#include "widgets/Icons.h"
+#include "widgets/Prompter.h"
+#include "widgets/SoftKeyBar.h"
+#include "widgets/Strings.h"
 
 namespace hl {
 

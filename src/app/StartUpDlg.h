@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SoftKeyDialog.h"
+#include "widgets/SoftKeyDialog.h"
 
 class QLabel;
 class QLineEdit;

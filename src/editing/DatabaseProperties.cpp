@@ -5,9 +5,9 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
-#include "app/Prompter.h"
-#include "app/Strings.h"
-#include "views/Icons.h"
+#include "widgets/Icons.h"
+#include "widgets/Prompter.h"
+#include "widgets/Strings.h"
 
 namespace hl {
 

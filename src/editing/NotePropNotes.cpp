@@ -5,14 +5,14 @@
 #include <QTextEdit>
 #include <algorithm>
 
-#include "app/DialogUnits.h"
-#include "app/DisplayFormats.h"
-#include "app/NotesDoc.h"
-#include "app/Prompter.h"
-#include "app/Strings.h"
-#include "views/Icons.h"
-#include "views/RichEdit.h"
-#include "views/StaticEx.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/DisplayFormats.h"
+#include "widgets/Icons.h"
+#include "widgets/Prompter.h"
+#include "widgets/RichEdit.h"
+#include "widgets/StaticEx.h"
+#include "widgets/Strings.h"
+#include "widgets/Utf16.h"
 
 namespace hl {
 

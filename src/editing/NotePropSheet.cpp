@@ -5,8 +5,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-#include "app/Strings.h"
 #include "editing/NotePropNotes.h"
+#include "widgets/Strings.h"
 
 namespace hl {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/SoftKeyDialog.h"
 #include "model/NoteItem.h"
+#include "widgets/SoftKeyDialog.h"
 
 class QStackedWidget;
 class QTabBar;

@@ -4,11 +4,11 @@
 #include <QIcon>
 #include <QWidget>
 
-#include "app/NotesDoc.h"
-#include "app/Strings.h"
+#include "document/NotesDoc.h"
 #include "model/NotesMgr.h"
 #include "model/TreeOrder.h"
-#include "views/Icons.h"
+#include "widgets/Icons.h"
+#include "widgets/Strings.h"
 
 namespace hl {
 

@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "app/NotesDoc.h"
-#include "app/Prompter.h"
-#include "app/Strings.h"
+#include "document/NotesDoc.h"
 #include "editing/NotePropSheet.h"
 #include "model/NotesMgr.h"
 #include "views/NotesTreeModel.h"
-#include "views/RichEdit.h"
+#include "widgets/Prompter.h"
+#include "widgets/RichEdit.h"
+#include "widgets/Strings.h"
 
 // The resources live in a static library, whose registration the linker would drop unless
 // something refers to it.
@@ -58,8 +58,8 @@ QString NewNoteText() {
     return QString::fromLatin1(file.readAll());
 }
 
-CNotesView::CNotesView(CNotesDoc& doc, CommandRouter* router, QWidget* parent)
-    : CViewBase(doc, parent), m_router(router), m_tree(new QTreeView(this)),
+CNotesView::CNotesView(CNotesDoc& doc, CommandDispatcher* dispatcher, QWidget* parent)
+    : CViewBase(doc, parent), m_dispatcher(dispatcher), m_tree(new QTreeView(this)),
       m_model(new CNotesTreeModel(doc.Mgr(), this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -209,8 +209,8 @@ void CNotesView::RunCommand(CommandId id) {
 }
 
 void CNotesView::Dispatch(CommandId id) {
-    if (m_router) {
-        m_router->Execute(id);
+    if (m_dispatcher) {
+        m_dispatcher->Execute(id);
     } else if (HandlesCommand(id)) {
         RunCommand(id);
     } else if (Doc().HandlesCommand(id)) {

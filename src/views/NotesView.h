@@ -3,14 +3,14 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "app/ViewBase.h"
+#include "document/ViewBase.h"
 
 class QTreeView;
 
 namespace hl {
 
 class CNotesTreeModel;
-class CommandRouter;
+class CommandDispatcher;
 struct NoteItem;
 
 // The time from a change of the whole database to the rebuild of the tree.
@@ -25,7 +25,7 @@ class CNotesView : public CViewBase {
 public:
     // Commands the view does not handle itself (Database Properties from a context menu) go
     // through the router, or straight to the document without one.
-    CNotesView(CNotesDoc& doc, CommandRouter* router, QWidget* parent = nullptr);
+    CNotesView(CNotesDoc& doc, CommandDispatcher* dispatcher, QWidget* parent = nullptr);
 
     void OnUpdate() override;
     bool HandlesCommand(CommandId id) const override;
@@ -66,7 +66,7 @@ private:
     // database modified.
     void AddUnder(std::int32_t target, const NoteItem& content, bool folder);
 
-    CommandRouter* m_router;
+    CommandDispatcher* m_dispatcher;
     QTreeView* m_tree;
     CNotesTreeModel* m_model;
     QTimer m_refresh;

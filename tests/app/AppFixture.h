@@ -6,15 +6,15 @@
 #include <QTest>
 #include <memory>
 
-#include "ScriptedPrompter.h"
 #include "QtTestEnvironment.h"
+#include "ScriptedPrompter.h"
 #include "app/NotesApp.h"
-#include "app/NotesDoc.h"
-#include "app/PasswordDlg.h"
-#include "app/SoftKeyBar.h"
+#include "document/NotesDoc.h"
 #include "editing/DatabaseProperties.h"
+#include "editing/PasswordDlg.h"
 #include "model/NotesMgr.h"
 #include "model/Settings.h"
+#include "widgets/SoftKeyBar.h"
 
 namespace hl::test {
 

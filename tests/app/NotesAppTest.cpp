@@ -7,7 +7,7 @@
 
 #include "AppFixture.h"
 #include "app/StartUpDlg.h"
-#include "app/ViewBase.h"
+#include "document/ViewBase.h"
 #include "editing/NotePropSheet.h"
 #include "views/NotesTreeModel.h"
 #include "views/NotesView.h"

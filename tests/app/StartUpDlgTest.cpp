@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
-#include "app/DisplayFormats.h"
 #include "app/StartUpDlg.h"
+#include "widgets/DisplayFormats.h"
 
 namespace hl::test {
 namespace {

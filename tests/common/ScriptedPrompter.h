@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "app/Prompter.h"
+#include "widgets/Prompter.h"
 
 namespace hl::test {
 

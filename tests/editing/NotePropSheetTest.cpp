@@ -10,15 +10,15 @@
 
 #include "ScriptedPrompter.h"
 #include "UrlCatcher.h"
-#include "app/DisplayFormats.h"
-#include "app/NotesDoc.h"
-#include "app/SoftKeyBar.h"
+#include "document/NotesDoc.h"
 #include "editing/NotePropNotes.h"
 #include "editing/NotePropSheet.h"
 #include "model/NotesMgr.h"
-#include "views/Icons.h"
-#include "views/RichEdit.h"
-#include "views/StaticEx.h"
+#include "widgets/DisplayFormats.h"
+#include "widgets/Icons.h"
+#include "widgets/RichEdit.h"
+#include "widgets/SoftKeyBar.h"
+#include "widgets/StaticEx.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "ModelChecks.h"
 #include "QtTestEnvironment.h"
-#include "app/NotesDoc.h"
+#include "document/NotesDoc.h"
 #include "model/NotesMgr.h"
-#include "views/Icons.h"
 #include "views/NotesTreeModel.h"
+#include "widgets/Icons.h"
 
 namespace {
 

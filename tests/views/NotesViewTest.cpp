@@ -11,10 +11,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "ScriptedPrompter.h"
 #include "QtTestEnvironment.h"
-#include "app/NotesDoc.h"
-#include "app/SoftKeyBar.h"
+#include "ScriptedPrompter.h"
+#include "document/NotesDoc.h"
 #include "editing/NotePropNotes.h"
 #include "editing/NotePropSheet.h"
 #include "model/NotesMgr.h"
@@ -22,7 +21,8 @@
 #include "rtf/RtfReader.h"
 #include "views/NotesTreeModel.h"
 #include "views/NotesView.h"
-#include "views/RichEdit.h"
+#include "widgets/RichEdit.h"
+#include "widgets/SoftKeyBar.h"
 
 namespace {
 

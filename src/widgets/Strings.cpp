@@ -1,0 +1,134 @@
+#include "widgets/Strings.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace hl {
+
+namespace {
+
+struct Entry {
+    int id;
+    const char* text; // UTF-8
+};
+
+constexpr Entry kTable[] = {
+    {ids::SoftKeyNew, "New"},
+    {ids::SoftKeyMenu, "Menu"},
+    {ids::Ok, "OK"},
+    {ids::Cancel, "Cancel"},
+    {ids::Yes, "Yes"},
+    {ids::No, "No"},
+    {ids::AppComment, "Encrypted notes database"},
+    {ids::SaveChangesTo, "Save changes to %1?"},
+    {ids::FilterHlx, "Hushledger Files (*.hlx)"},
+    {ids::FilterAll, "All Files (*)"},
+    {ids::OpenTitle, "Open"},
+    {ids::SaveAsTitle, "Save As"},
+    {ids::AboutTitle, "About Tarnwicke Hushledger"},
+    {ids::AboutVersion, "Version 1.0"},
+    {ids::WindowTitle, "%1 - Tarnwicke Hushledger"},
+    {ids::FileNameBase, "Hushledger"},
+    {ids::DefaultExtension, ".hlx"},
+    {ids::MenuFile, "File"},
+    {ids::MenuEdit, "Edit"},
+    {ids::MenuTools, "Tools"},
+    {ids::MenuHelp, "Help"},
+    {ids::MenuNew, "New"},
+    {ids::MenuOpen, "Open"},
+    {ids::MenuSave, "Save"},
+    {ids::MenuExit, "Exit"},
+    {ids::MenuCut, "Cut"},
+    {ids::MenuCopy, "Copy"},
+    {ids::MenuPaste, "Paste"},
+    {ids::MenuOpenItem, "Open"},
+    {ids::MenuNewNote, "New Note"},
+    {ids::MenuDelete, "Delete"},
+    {ids::MenuDatabaseProperties, "Database Properties"},
+    {ids::MenuVisitWebSite, "Visit the Hushledger web site"},
+    {ids::MenuAbout, "About Tarnwicke Hushledger..."},
+    {ids::MenuFind, "Find..."},
+    {ids::MenuFindNext, "Find Next"},
+    {ids::MenuFtpManager, "FTP Manager..."},
+    {ids::MenuFtpSettings, "FTP Settings..."},
+    {ids::MenuEditTemplates, "Edit Templates..."},
+    {ids::ChooseDatabase, "Please, choose Hushledger database"},
+    {ids::PathLabel, "Path:"},
+    {ids::RecentFilesButton, "Recent Files"},
+    {ids::ColumnName, "Name"},
+    {ids::ColumnSize, "Size"},
+    {ids::ColumnModified, "Modified"},
+    {ids::CreateNew, "Create new"},
+    {ids::Browse, "Browse"},
+    {ids::RecentEntry, "%d. %s"},
+    {ids::SizeKb, "%d Kb"},
+    {ids::SizeBytes, "%d B"},
+    {ids::TimeFormat, "%I:%M %p, %x"},
+    {ids::EnterPasswordTitle, "Enter Password"},
+    {ids::EnterPasswordLabel, "Enter Password:"},
+    {ids::ShowKeyboard, "Show anti-keylogger keyboard  >>"},
+    {ids::HideKeyboard, "Hide anti-keylogger keyboard  <<"},
+    {ids::KeyCaps, "CAP"},
+    {ids::KeyShift, "Shift"},
+    {ids::KeyClear, "Clear"},
+    {ids::DatabasePropertiesTitle, "Database Properties"},
+    {ids::DatabaseTitleLabel, "Database Title:"},
+    {ids::PasswordLabel, "Password:"},
+    {ids::RepeatLabel, "Repeat:"},
+    {ids::PasswordMismatch, "The password confirmation does not match."},
+    {ids::NoteCaption, "Note"},
+    {ids::NewFolderTitle, "New Folder"},
+    {ids::NewNoteTitle, "New Note"},
+    {ids::PasswordNotSet, " (the password is not set)"},
+    {ids::ConfirmDeleteNote, "Are you sure that you want to delete the selected note?"},
+    {ids::ConfirmDeleteFolder, "Are you sure that you want to delete the selected folder?"},
+    {ids::PageNotes, "Notes"},
+    {ids::PageData, "Data"},
+    {ids::PageIcons, "Icons"},
+    {ids::PageReminder, "Reminder"},
+    {ids::PageFile, "File"},
+    {ids::NoteTitleLabel, "Title:"},
+    {32772, "New Folder\nNew Folder"},
+    {32773, "New Note\nNew Note"},
+    {32774, "Delete\nDelete"},
+    {32775, "Database Properties\nDatabase Properties"},
+    {32776, "Database Properties\nDatabase Properties"},
+    {ids::AppTitle, "Tarnwicke Hushledger"},
+    {57600, "Create a new document\nNew"},
+    {57601, "Open an existing document\nOpen"},
+    {57603, "Save the active document\nSave"},
+    {57634, "Copy the selection and put it on the Clipboard\nCopy"},
+    {57635, "Cut the selection and put it on the Clipboard\nCut"},
+    {57636, "Find the specified text\nFind"},
+    {57637, "Insert Clipboard contents\nPaste"},
+    {57664, "About Tarnwicke Hushledger\nAbout Tarnwicke Hushledger"},
+    {57665, "Quit the application; prompts to save documents\nExit"},
+    {ids::TitleEmpty, "The title cannot be empty."},
+    {ids::Company, "Tarnwicke"},
+    {ids::Untitled, "Untitled"},
+    {ids::SaveYourWork, "Please save your work and then again."},
+    {ids::CheckFtpSettings, "Please check your FTP settings and then try again."},
+};
+
+const Entry* Find(int id) {
+    const auto it =
+        std::find_if(std::begin(kTable), std::end(kTable), [id](const Entry& e) { return e.id == id; });
+    return it != std::end(kTable) ? it : nullptr;
+}
+
+} // namespace
+
+QString Str(int id) {
+    const Entry* entry = Find(id);
+    return entry ? QString::fromUtf8(entry->text) : QString();
+}
+
+QString CommandPrompt(int commandId) {
+    return Str(commandId).section(QLatin1Char('\n'), 0, 0);
+}
+
+QString CommandTooltip(int commandId) {
+    return Str(commandId).section(QLatin1Char('\n'), 1, 1);
+}
+
+} // namespace hl
