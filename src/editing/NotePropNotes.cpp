@@ -5,6 +5,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "rtf/RichToPlain.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/DisplayFormats.h"
 #include "widgets/Icons.h"
@@ -59,7 +60,10 @@ bool CNotePropNotes::OnKillActive() {
     // Every acceptance stamps the time, whether or not anything changed.
     item.LastEdited = LocalNow();
     item.Title = ToU16(m_title->text());
-    item.Text = ToU16(GetRichText(m_body));
+    // A body the user did not touch is kept as it was stored: the editor cannot show everything a
+    // rich-text body may hold, and writing it back would drop what it cannot show.
+    if (m_body->document()->isModified() || !hl::IsRtfText(item.Text))
+        item.Text = ToU16(GetRichText(m_body));
     if (item.Title.empty()) {
         m_prompter.Message(this, Str(ids::TitleEmpty), MsgIcon::Exclamation);
         m_title->setFocus();

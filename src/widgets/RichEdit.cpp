@@ -364,6 +364,8 @@ void SetRichText(QTextEdit* edit, const QString& text) {
         hl::IsRtfText(body) ? ReadRtf(std::u16string_view(body)) : PlainToDocument(body, DefaultCharFormat());
     DocumentToQt(doc, edit->document());
     edit->document()->clearUndoRedoStacks();
+    // Loading is no edit: the Notes page keeps an untouched body as it was stored.
+    edit->document()->setModified(false);
     edit->moveCursor(QTextCursor::Start);
     if (text.isEmpty())
         edit->setCurrentCharFormat(DefaultQtFormat());

@@ -126,6 +126,42 @@ TEST_F(NotePropSheetTest, OkAtOnceStampsTheTimeAndStoresTheBodyAsRichText) {
     EXPECT_EQ(item.Icon, 20);
 }
 
+TEST_F(NotePropSheetTest, AnUntouchedRichBodyIsStoredBackAsItWasAndAnEditedOneFromTheEditor) {
+    // Bodies holding what the editor shows differently or not at all.
+    const std::u16string bodies[] = {
+        u"{\\rtf1\\ansi{\\pict\\pngblip\\picw1\\pich1 89504e47}\\par}",
+        u"{\\rtf1\\ansi{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}\\fi-360\\li720 first\\par}",
+        u"{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row}",
+        u"{\\rtf1\\ansi{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}} x{\\footnote note}\\par}",
+        u"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Courier;}} odd   spacing\\super 2\\nosupersub\\par\\par}",
+    };
+    for (const std::u16string& body : bodies) {
+        item.Text = body;
+        {
+            CNotePropSheet sheet(db, item, false, prompter);
+            sheet.show();
+            // Switching tabs and back is no edit either.
+            sheet.Tabs()->setCurrentIndex(1);
+            sheet.Tabs()->setCurrentIndex(0);
+            sheet.SoftKeys()->Left()->click();
+            EXPECT_EQ(sheet.result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(item.Text, body);
+    }
+
+    CNotePropSheet sheet(db, item, false, prompter);
+    sheet.show();
+    QTextEdit* body = sheet.NotesPage()->BodyEdit();
+    body->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body, QStringLiteral("!"));
+    sheet.SoftKeys()->Left()->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_TRUE(hl::IsRtfText(hl::FromU16(item.Text)));
+    const QString plain = hl::RichToPlain(hl::FromU16(item.Text));
+    EXPECT_TRUE(plain.contains(QStringLiteral("odd   spacing2"))) << plain.toStdString();
+    EXPECT_TRUE(plain.endsWith(QStringLiteral("!"))) << plain.toStdString();
+}
+
 TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheetOnItsPage) {
     CNotePropSheet sheet(db, item, false, prompter);
     auto* probe = new ProbePage(item);
