@@ -2,9 +2,25 @@
 // Bytes a code page leaves undefined map to the same code point, as the platform converter does.
 #include "CodePages.h"
 
+#include <cerrno>
+#include <cstddef>
+#include <iconv.h>
+
 namespace hl {
 
 namespace {
+
+// A symbol font's bytes are glyph numbers, not characters: the platform's converter maps them to
+// the private-use block U+F000 + byte, where symbol fonts place their glyphs.
+constexpr auto kSymbolTable = [] {
+    struct T {
+        char16_t c[128];
+    } t{};
+    for (unsigned i = 0; i < 128; ++i)
+        t.c[i] = static_cast<char16_t>(0xF080 + i);
+    return t;
+}();
+constexpr const char16_t* kSymbol = kSymbolTable.c;
 
 constexpr char16_t kCp437[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
@@ -179,6 +195,8 @@ constexpr char16_t kCp10000[128] = {
 
 const char16_t* CodePageTable(int codePage) {
     switch (codePage) {
+    case kSymbolCodePage:
+        return kSymbol;
     case 437:
         return kCp437;
     case 850:
@@ -216,8 +234,20 @@ namespace hl {
 
 int CodePageOfCharset(int charset) {
     switch (charset) {
+    case 0:
+        return 1252; // Western, whatever the document's own code page
+    case 2:
+        return kSymbolCodePage;
     case 77:
         return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
     case 161:
         return 1253;
     case 162:
@@ -237,9 +267,75 @@ int CodePageOfCharset(int charset) {
     case 238:
         return 1250;
     case 255:
-        return 437;
-    default:
+        return 850;
+    default: // 1 (the default charset) and anything unknown
         return 0;
+    }
+}
+
+DoubleByteTable::DoubleByteTable(const char* iconvName) {
+    for (unsigned b = 0; b < 0x80; ++b)
+        m_single[b] = static_cast<char16_t>(b);
+    for (auto& c : m_pairs)
+        c = 0xFFFD;
+    iconv_t cd = iconv_open("UTF-16LE", iconvName);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        for (unsigned b = 0x80; b < 0x100; ++b)
+            m_single[b] = 0xFFFD;
+        return;
+    }
+    // Decodes `n` bytes to one UTF-16 unit; 0 when iconv wants more bytes, 0xFFFD when it fails.
+    auto decode = [cd](const char* bytes, std::size_t n, bool& incomplete) -> char16_t {
+        char in[2] = {bytes[0], n > 1 ? bytes[1] : '\0'};
+        unsigned char out[8] = {};
+        char* ip = in;
+        char* op = reinterpret_cast<char*>(out);
+        std::size_t inLeft = n;
+        std::size_t outLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        const std::size_t r = iconv(cd, &ip, &inLeft, &op, &outLeft);
+        incomplete = r == static_cast<std::size_t>(-1) && errno == EINVAL;
+        if (r == static_cast<std::size_t>(-1) || inLeft != 0 || sizeof out - outLeft < 2)
+            return 0xFFFD;
+        return static_cast<char16_t>(out[0] | (out[1] << 8));
+    };
+    for (unsigned b = 0x80; b < 0x100; ++b) {
+        const char one = static_cast<char>(b);
+        bool incomplete = false;
+        const char16_t c = decode(&one, 1, incomplete);
+        m_lead[b] = incomplete;
+        m_single[b] = incomplete ? char16_t(0xFFFD) : c;
+        if (!incomplete)
+            continue;
+        for (unsigned t = 0x20; t < 0x100; ++t) {
+            const char pair[2] = {one, static_cast<char>(t)};
+            bool more = false;
+            m_pairs[((b & 0x7Fu) << 8) | t] = decode(pair, 2, more);
+        }
+    }
+    iconv_close(cd);
+}
+
+const DoubleByteTable* DoubleByteCodePage(int codePage) {
+    switch (codePage) {
+    case 932: {
+        static const DoubleByteTable table("CP932");
+        return &table;
+    }
+    case 936: {
+        static const DoubleByteTable table("CP936");
+        return &table;
+    }
+    case 949: {
+        static const DoubleByteTable table("CP949");
+        return &table;
+    }
+    case 950: {
+        static const DoubleByteTable table("CP950");
+        return &table;
+    }
+    default:
+        return nullptr;
     }
 }
 

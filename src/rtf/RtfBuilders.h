@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "RtfDocument.h"
 
@@ -27,12 +29,18 @@ public:
         m_out.push_back(c == kLineBreak ? u'\n' : c);
         m_endedWithPar = false;
     }
-    void EndParagraph(ParaAlign) {
+    void ListText(const std::u16string& label) {
+        m_out += label;
+        m_endedWithPar = false;
+    }
+    void Picture(std::shared_ptr<const hl::Picture>, const CharFormat&) {}
+    void EndParagraph(const Paragraph&) {
         m_out.push_back(u'\n');
         m_endedWithPar = true;
     }
+    void EndRow(const std::vector<int>&) {}
     // The paragraph mark that closes the document opens no new paragraph.
-    void Finish(ParaAlign) {
+    void Finish(const Paragraph&) {
         if (m_endedWithPar)
             m_out.pop_back();
     }
@@ -63,27 +71,45 @@ public:
         m_buf.push_back(c);
         m_endedWithPar = false;
     }
-    void EndParagraph(ParaAlign align) {
+    void ListText(const std::u16string& label) { m_para.listText = label; }
+    void Picture(std::shared_ptr<const hl::Picture> picture, const CharFormat& format) {
         FlushRun();
-        m_para.align = align;
-        m_doc.paragraphs.push_back(std::move(m_para));
-        m_para = Paragraph{};
+        m_para.runs.push_back(TextRun{std::u16string(1, kObjectChar), format, std::move(picture)});
+        m_endedWithPar = false;
+    }
+    // `props` carries everything of the paragraph but its runs and label.
+    void EndParagraph(const Paragraph& props) {
+        FlushRun();
+        Push(props);
         m_endedWithPar = true;
     }
-    void Finish(ParaAlign align) {
+    // Marks the last cell read as the end of its row.
+    void EndRow(const std::vector<int>& cellRights) {
+        if (m_doc.paragraphs.empty() || m_doc.paragraphs.back().cellEnd != CellEnd::Cell)
+            return;
+        m_doc.paragraphs.back().cellEnd = CellEnd::Row;
+        m_doc.paragraphs.back().cellRights = cellRights;
+    }
+    void Finish(const Paragraph& props) {
         FlushRun();
-        if (!m_endedWithPar) {
-            m_para.align = align;
-            m_doc.paragraphs.push_back(std::move(m_para));
-        }
+        if (!m_endedWithPar)
+            Push(props);
     }
     RtfDocument Take() { return std::move(m_doc); }
 
 private:
+    void Push(const Paragraph& props) {
+        Paragraph p = props;
+        p.runs = std::move(m_para.runs);
+        p.listText = std::move(m_para.listText);
+        m_doc.paragraphs.push_back(std::move(p));
+        m_para = hl::Paragraph{};
+    }
+
     void FlushRun() {
         if (m_buf.empty())
             return;
-        if (!m_para.runs.empty() && m_para.runs.back().format == m_format)
+        if (!m_para.runs.empty() && m_para.runs.back().format == m_format && !m_para.runs.back().picture)
             m_para.runs.back().text += m_buf;
         else
             m_para.runs.push_back(TextRun{m_buf, m_format});

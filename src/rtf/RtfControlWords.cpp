@@ -64,20 +64,8 @@ const WordTable& Words() {
         // Groups whose content is not text of the document.
         for (const char* name : {"stylesheet",
                                  "info",
-                                 "pict",
-                                 "object",
                                  "listtable",
                                  "listoverridetable",
-                                 "header",
-                                 "headerl",
-                                 "headerr",
-                                 "headerf",
-                                 "footer",
-                                 "footerl",
-                                 "footerr",
-                                 "footerf",
-                                 "footnote",
-                                 "annotation",
                                  "revtbl",
                                  "rsidtbl",
                                  "generator",
@@ -97,11 +85,8 @@ const WordTable& Words() {
                                  "aftnsep",
                                  "aftnsepc",
                                  "aftncn",
-                                 "shp",
                                  "shpinst",
-                                 "shppict",
                                  "nonshppict",
-                                 "do",
                                  "xe",
                                  "tc",
                                  "tcn",
@@ -109,9 +94,6 @@ const WordTable& Words() {
                                  "userprops",
                                  "bkmkstart",
                                  "bkmkend",
-                                 "pn",
-                                 "pntxta",
-                                 "pntxtb",
                                  "nesttableprops",
                                  "nonesttables",
                                  "panose",
@@ -155,9 +137,53 @@ const WordTable& Words() {
                                  "company",
                                  "manager"})
             w[name] = {Word::SkipDest};
-        // List numbering text and the text of a fallback result are shown.
-        w["pntext"] = {Word::TextDest};
-        w["listtext"] = {Word::TextDest};
+        for (const char* name : {"object", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+                                 "footerr", "footerf", "footnote", "annotation", "shp", "shpgrp", "do"})
+            w[name] = {Word::Unkept};
+        w["pict"] = {Word::Picture};
+        w["shppict"] = {Word::Transparent};
+        w["pngblip"] = {Word::PictProp, PictPng};
+        w["jpegblip"] = {Word::PictProp, PictJpeg};
+        for (const char* name : {"emfblip", "wmetafile", "pmmetafile", "macpict", "dibitmap", "wbitmap"})
+            w[name] = {Word::PictProp, PictOther};
+        w["picw"] = {Word::PictProp, PictW};
+        w["pich"] = {Word::PictProp, PictH};
+        w["picwgoal"] = {Word::PictProp, PictWGoal};
+        w["pichgoal"] = {Word::PictProp, PictHGoal};
+        w["picscalex"] = {Word::PictProp, PictScaleX};
+        w["picscaley"] = {Word::PictProp, PictScaleY};
+        w["pn"] = {Word::PnDef};
+        w["pntxta"] = {Word::PnText, u'a'};
+        w["pntxtb"] = {Word::PnText, u'b'};
+        w["pnlvlbody"] = {Word::PnProp, PnBody};
+        w["pnlvlblt"] = {Word::PnProp, PnBullet};
+        w["pnlvl"] = {Word::PnProp, PnLevel};
+        w["pndec"] = {Word::PnProp, PnDec};
+        w["pnucltr"] = {Word::PnProp, PnUcLtr};
+        w["pnlcltr"] = {Word::PnProp, PnLcLtr};
+        w["pnucrm"] = {Word::PnProp, PnUcRm};
+        w["pnlcrm"] = {Word::PnProp, PnLcRm};
+        w["pnstart"] = {Word::PnProp, PnStart};
+        // The number or bullet a paragraph shows.
+        w["pntext"] = {Word::ListText};
+        w["listtext"] = {Word::ListText};
+        w["fi"] = {Word::ParaProp, ParaFirst};
+        w["li"] = {Word::ParaProp, ParaLeft};
+        w["lin"] = {Word::ParaProp, ParaLeft};
+        w["ri"] = {Word::ParaProp, ParaRight};
+        w["rin"] = {Word::ParaProp, ParaRight};
+        w["sb"] = {Word::ParaProp, ParaBefore};
+        w["sa"] = {Word::ParaProp, ParaAfter};
+        w["intbl"] = {Word::InTable};
+        w["ilvl"] = {Word::ListLevel};
+        w["ls"] = {Word::ListOverride};
+        w["trowd"] = {Word::RowDefaults};
+        w["cellx"] = {Word::CellRight};
+        w["super"] = {Word::Super};
+        w["sub"] = {Word::Sub};
+        w["nosupersub"] = {Word::NoSuperSub};
+        w["up"] = {Word::Up};
+        w["dn"] = {Word::Down};
         // \upr holds an ANSI and a Unicode (\*\ud) version of the same tables; both are read, and
         // the Unicode one, coming second, wins.
         w["upr"] = {Word::TextDest};
@@ -228,6 +254,53 @@ const WordTable& Words() {
 
 const WordInfo* FindWord(std::string_view name) {
     return Words().Find(name);
+}
+
+FieldInstruction ParseFieldInstruction(const std::u16string& s) {
+    std::vector<std::u16string> args;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == u' ')
+            ++i;
+        if (i >= s.size())
+            break;
+        std::u16string arg;
+        if (s[i] == u'"') {
+            ++i;
+            while (i < s.size() && s[i] != u'"')
+                arg.push_back(s[i++]);
+            ++i;
+        } else {
+            while (i < s.size() && s[i] != u' ')
+                arg.push_back(s[i++]);
+        }
+        args.push_back(std::move(arg));
+    }
+    FieldInstruction field;
+    if (args.empty())
+        return field;
+    field.kind = args[0];
+    for (auto& ch : field.kind)
+        if (ch >= u'a' && ch <= u'z')
+            ch = static_cast<char16_t>(ch - u'a' + u'A');
+    if (field.kind != u"HYPERLINK")
+        return field;
+    std::u16string anchor;
+    for (std::size_t k = 1; k < args.size(); ++k) {
+        const std::u16string& a = args[k];
+        if (a == u"\\l" && k + 1 < args.size()) {
+            anchor = args[++k];
+        } else if ((a == u"\\o" || a == u"\\t") && k + 1 < args.size()) {
+            ++k;
+        } else if (!a.empty() && a[0] == u'\\') {
+            continue;
+        } else if (field.target.empty()) {
+            field.target = a;
+        }
+    }
+    if (field.target.empty() && !anchor.empty())
+        field.target = u"#" + anchor;
+    return field;
 }
 
 } // namespace hl::rtf

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CodePages.h"
+#include "ListNumbers.h"
 #include "RtfBuilders.h"
 #include "RtfControlWords.h"
 
@@ -36,7 +37,33 @@ constexpr std::array<bool, 128> kPlainAscii = [] {
     return t;
 }();
 
-enum class Dest : std::uint8_t { Text, FontTable, ColourTable, FieldInst };
+enum class Dest : std::uint8_t { Text, FontTable, ColourTable, FieldInst, Picture, PnDef, PnText, ListText };
+
+constexpr std::size_t kMaxListText = 64;
+constexpr std::size_t kMaxCells = 64;
+
+// Paragraph properties beyond the alignment, as the group sets them.
+struct ParaState {
+    int firstIndent = 0;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    bool inTable = false;
+    int ilvl = 0;
+    int ls = 0;  // list override (\ls), 0 none
+    int pn = -1; // index of the paragraph's \pn numbering, -1 none
+};
+
+// Legacy paragraph numbering (\pn).
+struct PnDef {
+    ListKind kind = ListKind::None;
+    bool bullet = false;
+    int level = 0; // 0: from \ilvl
+    int start = 1;
+    std::u16string before;
+    std::u16string after;
+};
 
 struct GroupState {
     Dest dest = Dest::Text;
@@ -53,6 +80,9 @@ struct GroupState {
     int uc = 1;
     int link = -1;      // index into the links of the hyperlink this text belongs to
     int fieldLink = -1; // link of the enclosing field, taken by its \fldrslt
+    VertAlign vertical = VertAlign::Normal;
+    char16_t pnText = 0; // in a \pntxta or \pntxtb: 'a' or 'b'
+    ParaState para;
 };
 
 int ClampInt(long long v, int lo, int hi) {
@@ -94,14 +124,19 @@ public:
             status.unbalanced = true;
         if (m_tooDeep)
             status.tooDeep = true;
-        m_builder.Finish(m_lastAlign);
+        if (m_unkept)
+            status.unkept = true;
+        m_builder.Finish(ParagraphProps(m_lastAlign, m_lastPara, CellEnd::None));
     }
 
 private:
     GroupState& Top() { return m_stack.back(); }
+    const GroupState& Top() const { return m_stack.back(); }
 
     void OpenGroup() {
         m_pendingSkip = 0;
+        m_lead = -1;
+        m_groupOpen = m_p - 1;
         if (m_stack.empty()) {
             m_stack.emplace_back();
             return;
@@ -118,6 +153,7 @@ private:
     void CloseGroup() {
         m_pendingSkip = 0;
         m_starPending = false;
+        m_lead = -1;
         if (m_overflow > 0) {
             --m_overflow;
             return;
@@ -132,6 +168,14 @@ private:
         }
         if (closed.dest == Dest::FieldInst && Top().dest != Dest::FieldInst)
             Top().fieldLink = FinishFieldInst();
+        if (closed.dest == Dest::PnDef && Top().dest != Dest::PnDef && m_pnDefs.size() < INT_MAX) {
+            m_pnDefs.push_back(std::move(m_pn));
+            Top().para.pn = static_cast<int>(m_pnDefs.size() - 1);
+        }
+        if constexpr (Builder::kWantsFormat) {
+            if (closed.dest == Dest::Picture && Top().dest != Dest::Picture)
+                FinishPicture();
+        }
         m_formatDirty = true;
     }
 
@@ -277,8 +321,17 @@ private:
     }
 
     void ControlWord(std::string_view name, bool hasParam, int param) {
+        m_lead = -1;
         if (name == "bin") {
             // Binary data is never text, and counts as one fallback character after \u.
+            if constexpr (Builder::kWantsFormat) {
+                if (!m_stack.empty() && Top().dest == Dest::Picture && m_pendingSkip == 0) {
+                    const auto left = static_cast<std::size_t>(m_end - m_p);
+                    const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(hasParam ? param : 0, 0)), left);
+                    for (std::size_t k = 0; k < n; ++k)
+                        m_pict.data.push_back(static_cast<char>(m_p[k]));
+                }
+            }
             SkipBin(hasParam ? param : 0);
             if (m_pendingSkip > 0)
                 --m_pendingSkip;
@@ -314,7 +367,8 @@ private:
         }
         const WordInfo info = *found;
         if (star && info.word != Word::FieldInst && info.word != Word::FontTable &&
-            info.word != Word::ColourTable && info.word != Word::TextDest) {
+            info.word != Word::ColourTable && info.word != Word::TextDest && info.word != Word::FieldResult &&
+            info.word != Word::Transparent && info.word != Word::PnDef && info.word != Word::PnText) {
             EnterSkip();
             return;
         }
@@ -390,13 +444,13 @@ private:
             SetFlag(st.strike, on);
             break;
         case Word::Hidden:
-            st.hidden = on;
+            SetFlag(st.hidden, on);
             break;
         case Word::Font:
             if (st.dest == Dest::FontTable) {
                 CommitFont();
                 m_defFont = hasParam ? param : 0;
-                m_defCharset = 0;
+                m_defCharset = -1;
             } else if (hasParam) {
                 st.font = param;
                 m_formatDirty = true;
@@ -416,6 +470,7 @@ private:
             break;
         case Word::Plain:
             st.bold = st.italic = st.underline = st.strike = st.hidden = false;
+            st.vertical = VertAlign::Normal;
             st.font = -1;
             st.halfPoints = 24;
             st.colour = st.background = -1;
@@ -423,7 +478,7 @@ private:
             break;
         case Word::Charset:
             if (st.dest == Dest::FontTable)
-                m_defCharset = hasParam ? param : 0;
+                m_defCharset = hasParam ? param : -1;
             break;
         case Word::Red:
             m_red = std::clamp(hasParam ? param : 0, 0, 255);
@@ -437,7 +492,10 @@ private:
             m_blue = std::clamp(hasParam ? param : 0, 0, 255);
             m_anyComponent = true;
             break;
-        case Word::ParagraphDefault: // alignment is the one paragraph property kept
+        case Word::ParagraphDefault:
+            st.para = ParaState{};
+            st.align = ParaAlign::Left;
+            break;
         case Word::AlignLeft:
             st.align = ParaAlign::Left;
             break;
@@ -460,6 +518,13 @@ private:
             Emit(u'\t');
             break;
         case Word::Cell:
+            if constexpr (Builder::kWantsFormat) {
+                if (st.dest == Dest::Text) {
+                    st.para.inTable = true;
+                    EndParagraph(CellEnd::Cell);
+                }
+                break;
+            }
             // The tab goes out only when something follows in the row, so a row ends without one.
             if (st.dest == Dest::Text) {
                 if (m_pendingCellTab)
@@ -468,6 +533,11 @@ private:
             }
             break;
         case Word::Row:
+            if constexpr (Builder::kWantsFormat) {
+                if (st.dest == Dest::Text)
+                    m_builder.EndRow(m_cellRights);
+                break;
+            }
             if (st.dest == Dest::Text) {
                 m_pendingCellTab = false;
                 Paragraph();
@@ -476,7 +546,275 @@ private:
         case Word::Char:
             Emit(info.ch);
             break;
+        default:
+            KeptWord(info, st, hasParam, param);
+            break;
         }
+    }
+
+    // The words that keep pictures, numbering, indents, tables and vertical position.
+    void KeptWord(const WordInfo& info, GroupState& st, bool hasParam, int param) {
+        const int value = hasParam ? param : 0;
+        switch (info.word) {
+        case Word::Picture:
+            if constexpr (!Builder::kWantsFormat) {
+                EnterSkip(); // a picture has no text
+            } else {
+                st.dest = Dest::Picture;
+                m_pict = Picture{};
+                m_pict.kind = Picture::Kind::Opaque;
+                m_pictStart = m_groupOpen;
+                m_pictKnown = false;
+                m_nibble = -1;
+                m_scaleX = m_scaleY = 100;
+            }
+            break;
+        case Word::PictProp:
+            if (st.dest == Dest::Picture)
+                PictWord(info.ch, value);
+            break;
+        case Word::Transparent:
+            break;
+        case Word::Unkept:
+            m_unkept = true;
+            EnterSkip();
+            break;
+        case Word::PnDef:
+            if (st.dest != Dest::PnDef)
+                m_pn = PnDef{};
+            st.dest = Dest::PnDef;
+            break;
+        case Word::PnText:
+            if (st.dest == Dest::PnDef || st.dest == Dest::PnText) {
+                st.dest = Dest::PnText;
+                st.pnText = info.ch;
+            } else {
+                EnterSkip();
+            }
+            break;
+        case Word::PnProp:
+            PnWord(info.ch, hasParam, value);
+            break;
+        case Word::ListText:
+            st.dest = Dest::ListText;
+            m_listText.clear();
+            break;
+        case Word::ParaProp: {
+            const int twips = std::clamp(value, -31680, 31680);
+            int* field[] = {&st.para.firstIndent, &st.para.leftIndent, &st.para.rightIndent, &st.para.spaceBefore,
+                            &st.para.spaceAfter};
+            if (info.ch <= rtf::ParaAfter)
+                *field[info.ch] = twips;
+            break;
+        }
+        case Word::InTable:
+            st.para.inTable = true;
+            break;
+        case Word::ListLevel:
+            st.para.ilvl = std::clamp(value, 0, 8);
+            break;
+        case Word::ListOverride:
+            st.para.ls = std::max(value, 0);
+            break;
+        case Word::RowDefaults:
+            m_cellRights.clear();
+            break;
+        case Word::CellRight:
+            if (m_cellRights.size() < kMaxCells)
+                m_cellRights.push_back(std::clamp(value, -31680, 31680));
+            break;
+        case Word::Super:
+            st.vertical = VertAlign::Super;
+            m_formatDirty = true;
+            break;
+        case Word::Sub:
+            st.vertical = VertAlign::Sub;
+            m_formatDirty = true;
+            break;
+        case Word::NoSuperSub:
+            st.vertical = VertAlign::Normal;
+            m_formatDirty = true;
+            break;
+        case Word::Up:
+        case Word::Down:
+            st.vertical = !hasParam || param != 0 ? (info.word == Word::Up ? VertAlign::Super : VertAlign::Sub)
+                                                  : VertAlign::Normal;
+            m_formatDirty = true;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void PictWord(char16_t code, int value) {
+        switch (code) {
+        case rtf::PictPng:
+        case rtf::PictJpeg:
+            if (!m_pictKnown)
+                m_pict.kind = code == rtf::PictPng ? Picture::Kind::Png : Picture::Kind::Jpeg;
+            m_pictKnown = true;
+            break;
+        case rtf::PictOther:
+            m_pict.kind = Picture::Kind::Opaque;
+            m_pictKnown = true;
+            break;
+        case rtf::PictW:
+            m_pict.pixelWidth = std::clamp(value, 0, 1 << 20);
+            break;
+        case rtf::PictH:
+            m_pict.pixelHeight = std::clamp(value, 0, 1 << 20);
+            break;
+        case rtf::PictWGoal:
+            m_pict.width = std::clamp(value, 0, 1 << 22);
+            break;
+        case rtf::PictHGoal:
+            m_pict.height = std::clamp(value, 0, 1 << 22);
+            break;
+        case rtf::PictScaleX:
+            m_scaleX = std::clamp(value, 1, 10000);
+            break;
+        case rtf::PictScaleY:
+            m_scaleY = std::clamp(value, 1, 10000);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void PnWord(char16_t code, bool hasParam, int value) {
+        switch (code) {
+        case rtf::PnBody:
+            m_pn.level = 0;
+            break;
+        case rtf::PnBullet:
+            m_pn.bullet = true;
+            m_pn.level = 0;
+            break;
+        case rtf::PnLevel:
+            m_pn.level = hasParam ? std::clamp(value, 1, 9) : 0;
+            break;
+        case rtf::PnDec:
+            m_pn.kind = ListKind::Decimal;
+            break;
+        case rtf::PnUcLtr:
+            m_pn.kind = ListKind::UpperLetter;
+            break;
+        case rtf::PnLcLtr:
+            m_pn.kind = ListKind::LowerLetter;
+            break;
+        case rtf::PnUcRm:
+            m_pn.kind = ListKind::UpperRoman;
+            break;
+        case rtf::PnLcRm:
+            m_pn.kind = ListKind::LowerRoman;
+            break;
+        case rtf::PnStart:
+            m_pn.start = std::clamp(value, 0, 32767);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // A picture's group has closed: PNG and JPEG keep their bytes, anything else its RTF text.
+    void FinishPicture() {
+        auto picture = std::make_shared<Picture>(std::move(m_pict));
+        m_pict = Picture{};
+        picture->width = static_cast<int>(static_cast<long long>(picture->width) * m_scaleX / 100);
+        picture->height = static_cast<int>(static_cast<long long>(picture->height) * m_scaleY / 100);
+        if (picture->kind == Picture::Kind::Opaque) {
+            picture->data.clear();
+            for (const Ch* q = m_pictStart; q && q < m_p; ++q)
+                picture->data.push_back(static_cast<char>(*q));
+        } else if (picture->data.empty()) {
+            return; // nothing to show
+        }
+        if (Top().dest != Dest::Text)
+            return;
+        Flush();
+        m_builder.Picture(std::move(picture), Resolve());
+    }
+
+    // The numbering of the paragraph in the current group, from its \pn or its \ls and label.
+    ListFormat CurrentList() const {
+        const ParaState& para = Top().para;
+        ListFormat list;
+        if (para.pn >= 0) {
+            const PnDef& pn = m_pnDefs[static_cast<std::size_t>(para.pn)];
+            list.kind = pn.bullet ? ListKind::Bullet : pn.kind == ListKind::None ? ListKind::Decimal : pn.kind;
+            list.level = pn.level > 0 ? pn.level : para.ilvl + 1;
+            list.start = pn.start;
+        } else if (para.ls > 0 && !m_listText.empty()) {
+            list.kind = KindOfLabel(m_listText);
+            list.level = para.ilvl + 1;
+        }
+        return list;
+    }
+
+    // The kind of list a label such as "3.", "b)", "iv." or a bullet belongs to.
+    static ListKind KindOfLabel(const std::u16string& label) {
+        std::u16string core;
+        for (char16_t c : label)
+            if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+                core.push_back(c);
+        if (core.empty())
+            return ListKind::Bullet;
+        if (core.find_first_not_of(u"0123456789") == std::u16string::npos)
+            return ListKind::Decimal;
+        if (core.find_first_not_of(u"ivxlcdm") == std::u16string::npos && core != u"c" && core != u"d")
+            return ListKind::LowerRoman;
+        if (core.find_first_not_of(u"IVXLCDM") == std::u16string::npos && core != u"C" && core != u"D")
+            return ListKind::UpperRoman;
+        return core[0] >= u'a' ? ListKind::LowerLetter : ListKind::UpperLetter;
+    }
+
+    // The first text of a paragraph: its number or bullet goes first, read or generated.
+    void BeginParagraph() {
+        m_paraOpen = true;
+        m_paraList = CurrentList();
+        const int number = m_counter.Next(m_paraList);
+        std::u16string label;
+        const bool visible = m_listText.find_first_not_of(u" \t") != std::u16string::npos;
+        if (visible || (!m_listText.empty() && Top().para.pn < 0)) {
+            label = std::move(m_listText);
+        } else if (Top().para.pn >= 0) {
+            const PnDef& pn = m_pnDefs[static_cast<std::size_t>(Top().para.pn)];
+            if (m_paraList.kind == ListKind::Bullet)
+                label = (pn.before.empty() ? std::u16string(1, u'\u2022') : pn.before) + u"\t";
+            else
+                label = pn.before + ListNumberText(m_paraList.kind, number) + pn.after + u"\t";
+        }
+        m_listText.clear();
+        if (!label.empty())
+            m_builder.ListText(label);
+    }
+
+    // The properties of a paragraph as a run-less paragraph for the builder.
+    static hl::Paragraph ParagraphProps(ParaAlign align, const ParaState& para, CellEnd end) {
+        hl::Paragraph p;
+        if constexpr (Builder::kWantsFormat) {
+            p.align = align;
+            p.firstIndent = para.firstIndent;
+            p.leftIndent = para.leftIndent;
+            p.rightIndent = para.rightIndent;
+            p.spaceBefore = para.spaceBefore;
+            p.spaceAfter = para.spaceAfter;
+            p.inTable = para.inTable || end != CellEnd::None;
+            p.cellEnd = end;
+        }
+        return p;
+    }
+
+    void EndParagraph(CellEnd end) {
+        if (!m_paraOpen)
+            BeginParagraph();
+        hl::Paragraph props = ParagraphProps(Top().align, Top().para, end);
+        props.list = m_paraList;
+        m_lastAlign = Top().align;
+        m_lastPara = Top().para;
+        m_builder.EndParagraph(props);
+        m_paraOpen = false;
+        m_listText.clear();
     }
 
     void SetFlag(bool& flag, bool on) {
@@ -492,8 +830,7 @@ private:
             Flush();
             m_builder.Char(u'\t');
         }
-        m_lastAlign = Top().align;
-        m_builder.EndParagraph(Top().align);
+        EndParagraph(CellEnd::None);
     }
 
     // Text characters up to the next brace, backslash or line end.
@@ -507,8 +844,22 @@ private:
             ++m_p;
             return;
         }
+        if (m_lead >= 0) {
+            // The second byte of a double-byte character may be plain ASCII.
+            const auto v = static_cast<std::uint32_t>(*m_p++);
+            if (v >= 0x20 && v < 0x100)
+                Byte(v);
+            m_lead = -1;
+            return;
+        }
         const GroupState& st = Top();
-        if (st.dest == Dest::Text && !st.hidden) {
+        if constexpr (Builder::kWantsFormat) {
+            if (st.dest == Dest::Picture) {
+                PictureHex();
+                return;
+            }
+        }
+        if (st.dest == Dest::Text && (!st.hidden || Builder::kWantsFormat)) {
             const Ch* q = m_p;
             while (q < m_end && static_cast<std::uint32_t>(*q) < 0x80 &&
                    kPlainAscii[static_cast<std::size_t>(*q)])
@@ -546,20 +897,59 @@ private:
             Emit(static_cast<char16_t>(value));
     }
 
+    // Hex digits of a picture's data.
+    void PictureHex() {
+        while (m_p < m_end) {
+            const int d = HexValue(*m_p);
+            if (d < 0) {
+                if (*m_p == Ch('{') || *m_p == Ch('}') || *m_p == Ch('\\'))
+                    return;
+                ++m_p;
+                continue;
+            }
+            ++m_p;
+            if (m_pict.kind == Picture::Kind::Opaque)
+                continue; // kept as its RTF text
+            if (m_nibble < 0) {
+                m_nibble = d;
+            } else {
+                m_pict.data.push_back(static_cast<char>(m_nibble * 16 + d));
+                m_nibble = -1;
+            }
+        }
+    }
+
     void Byte(unsigned byte) {
+        if (m_lead >= 0) {
+            const auto lead = static_cast<unsigned>(m_lead);
+            m_lead = -1;
+            if (m_dbcs) {
+                Emit(m_dbcs->Pair(lead, byte));
+                return;
+            }
+        }
         if (byte < 0x80) {
             Emit(static_cast<char16_t>(byte));
             return;
         }
-        const int charset = (!m_stack.empty() && Top().dest == Dest::FontTable) ? m_defCharset : -1;
-        Emit(CodeTable(charset)[byte - 0x80]);
+        const bool inFontTable = !m_stack.empty() && Top().dest == Dest::FontTable;
+        const char16_t* table = CodeTable(inFontTable);
+        if (m_dbcs) {
+            if (m_dbcs->IsLead(byte))
+                m_lead = static_cast<int>(byte);
+            else
+                Emit(m_dbcs->Single(byte));
+            return;
+        }
+        Emit(table[byte - 0x80]);
     }
 
-    // The table of the current font's charset, or of the document's code page.
-    const char16_t* CodeTable(int fontTableCharset) {
+    // The table of the current font's charset, or of the document's code page; m_dbcs is set
+    // when that code page is a double-byte one.
+    const char16_t* CodeTable(bool inFontTable) {
         int cp = 0;
-        if (fontTableCharset >= 0) {
-            cp = CodePageOfCharset(fontTableCharset);
+        if (inFontTable) {
+            cp = CodePageOfCharset(m_defCharset);
         } else {
             const int font = Top().font >= 0 ? Top().font : m_defaultFont;
             const auto it = m_fonts.find(font);
@@ -569,6 +959,7 @@ private:
         if (cp == 0)
             cp = m_codePage;
         if (!m_table || cp != m_tableCodePage) {
+            m_dbcs = DoubleByteCodePage(cp);
             m_table = CodePageTable(cp);
             if (!m_table)
                 m_table = CodePageTable(1252);
@@ -583,11 +974,21 @@ private:
         GroupState& st = Top();
         switch (st.dest) {
         case Dest::Text:
-            if (st.hidden)
+            if (st.hidden && !Builder::kWantsFormat)
                 return;
             Flush();
             m_builder.Char(c);
             break;
+        case Dest::ListText:
+            if (m_listText.size() < kMaxListText)
+                m_listText.push_back(c);
+            break;
+        case Dest::PnText: {
+            std::u16string& text = st.pnText == u'a' ? m_pn.after : m_pn.before;
+            if (text.size() < kMaxListText)
+                text.push_back(c);
+            break;
+        }
         case Dest::FontTable:
             if (m_fontName.size() < kMaxFontName)
                 m_fontName.push_back(c);
@@ -597,6 +998,8 @@ private:
                 m_fieldInst.push_back(c);
             break;
         case Dest::ColourTable:
+        case Dest::Picture:
+        case Dest::PnDef:
             break;
         }
     }
@@ -613,7 +1016,11 @@ private:
             m_pendingCellTab = false;
             m_builder.Char(u'\t');
         }
+        if (!m_paraOpen)
+            BeginParagraph();
         m_lastAlign = Top().align;
+        if constexpr (Builder::kWantsFormat)
+            m_lastPara = Top().para;
     }
 
     CharFormat Resolve() const {
@@ -629,6 +1036,8 @@ private:
         f.strike = st.strike;
         f.colour = ColourAt(st.colour);
         f.background = ColourAt(st.background);
+        f.vertical = st.vertical;
+        f.hidden = st.hidden;
         if (st.link >= 0)
             f.link = m_links[static_cast<std::size_t>(st.link)];
         return f;
@@ -651,56 +1060,20 @@ private:
         m_fontName.clear();
     }
 
-    // The target of a HYPERLINK field instruction: its first argument, or "#anchor" for \l.
+    // A hyperlink's target joins the links; any other field's result is shown, but the field
+    // itself is not kept.
     int FinishFieldInst() {
-        std::vector<std::u16string> args;
-        std::size_t i = 0;
-        const std::u16string& s = m_fieldInst;
-        while (i < s.size()) {
-            while (i < s.size() && s[i] == u' ')
-                ++i;
-            if (i >= s.size())
-                break;
-            std::u16string arg;
-            if (s[i] == u'"') {
-                ++i;
-                while (i < s.size() && s[i] != u'"')
-                    arg.push_back(s[i++]);
-                ++i;
-            } else {
-                while (i < s.size() && s[i] != u' ')
-                    arg.push_back(s[i++]);
-            }
-            args.push_back(std::move(arg));
-        }
+        rtf::FieldInstruction field = rtf::ParseFieldInstruction(m_fieldInst);
         m_fieldInst.clear();
-        if (args.empty())
+        if (field.kind.empty())
             return -1;
-        std::u16string kind = args[0];
-        for (auto& ch : kind)
-            if (ch >= u'a' && ch <= u'z')
-                ch = static_cast<char16_t>(ch - u'a' + u'A');
-        if (kind != u"HYPERLINK")
+        if (field.kind != u"HYPERLINK") {
+            m_unkept = true;
             return -1;
-        std::u16string url;
-        std::u16string anchor;
-        for (std::size_t k = 1; k < args.size(); ++k) {
-            const std::u16string& a = args[k];
-            if (a == u"\\l" && k + 1 < args.size()) {
-                anchor = args[++k];
-            } else if ((a == u"\\o" || a == u"\\t") && k + 1 < args.size()) {
-                ++k;
-            } else if (!a.empty() && a[0] == u'\\') {
-                continue;
-            } else if (url.empty()) {
-                url = a;
-            }
         }
-        if (url.empty() && !anchor.empty())
-            url = u"#" + anchor;
-        if (url.empty())
+        if (field.target.empty())
             return -1;
-        m_links.push_back(std::move(url));
+        m_links.push_back(std::move(field.target));
         return static_cast<int>(m_links.size() - 1);
     }
 
@@ -723,12 +1096,32 @@ private:
     bool m_formatDirty = true;
     bool m_pendingCellTab = false;
     ParaAlign m_lastAlign = ParaAlign::Left;
+    ParaState m_lastPara;
+    const Ch* m_groupOpen = nullptr;
+    int m_lead = -1; // a double-byte character's first byte, waiting for its second
+    const DoubleByteTable* m_dbcs = nullptr;
+    bool m_unkept = false;
+
+    bool m_paraOpen = false;
+    ListFormat m_paraList;
+    ListCounter m_counter;
+    std::u16string m_listText;
+    std::vector<PnDef> m_pnDefs;
+    PnDef m_pn;
+    std::vector<int> m_cellRights;
+
+    Picture m_pict;
+    const Ch* m_pictStart = nullptr;
+    bool m_pictKnown = false;
+    int m_nibble = -1;
+    int m_scaleX = 100;
+    int m_scaleY = 100;
 
     int m_codePage = 1252;
     int m_defaultFont = 0;
     std::unordered_map<int, Font> m_fonts;
     int m_defFont = INT_MIN;
-    int m_defCharset = 0;
+    int m_defCharset = -1;
     std::u16string m_fontName;
     const char16_t* m_table = nullptr;
     int m_tableCodePage = -1;
@@ -775,13 +1168,34 @@ std::u16string RtfToPlain(std::u16string_view rtf, RtfReadStatus* status) {
 }
 
 std::u16string DocumentToPlain(const RtfDocument& doc) {
+    // As the reader's plain text: a cell's end is a tab when more follows in its row, and a row
+    // ends like a paragraph.
     std::u16string out;
+    bool pendingTab = false;
     for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
-        if (i > 0)
-            out.push_back(u'\n');
-        for (const TextRun& run : doc.paragraphs[i].runs)
-            for (char16_t c : run.text)
-                out.push_back(c == kLineBreak ? u'\n' : c);
+        const Paragraph& p = doc.paragraphs[i];
+        if (i > 0) {
+            const CellEnd end = doc.paragraphs[i - 1].cellEnd;
+            if (end == CellEnd::Cell)
+                pendingTab = true;
+            else
+                out.push_back(u'\n');
+        }
+        auto put = [&](char16_t c) {
+            if (pendingTab) {
+                out.push_back(u'\t');
+                pendingTab = false;
+            }
+            out.push_back(c == kLineBreak ? u'\n' : c);
+        };
+        for (char16_t c : p.listText)
+            put(c);
+        for (const TextRun& run : p.runs)
+            if (!run.format.hidden && !run.picture)
+                for (char16_t c : run.text)
+                    put(c);
+        if (p.cellEnd == CellEnd::Row)
+            pendingTab = false;
     }
     return out;
 }

@@ -12,6 +12,8 @@ struct RtfReadStatus {
     bool unbalanced = false; // the input ended inside a group or closed more groups than it opened
     bool tooDeep = false;    // groups nested beyond the limit shared their parent's state
     bool notRtf = false;     // the input does not start with a group
+    bool unkept = false;     // holds what the editor cannot keep: a field other than a hyperlink,
+                             // a footnote, a drawing object, an embedded object, a header or footer
 };
 
 // Readers of RTF text. The 8-bit form takes the bytes of a file; the UTF-16 form takes a stored

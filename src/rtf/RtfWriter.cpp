@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ListNumbers.h"
+
 namespace hl {
 
 namespace {
@@ -49,8 +51,15 @@ public:
         m_state.face = m_fonts[0];
         m_state.halfPoints = 20;
         body += "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
-        for (const Paragraph& p : doc.paragraphs) {
+        ListCounter counter;
+        for (std::size_t pi = 0; pi < doc.paragraphs.size(); ++pi) {
+            const Paragraph& p = doc.paragraphs[pi];
+            if (p.inTable && (pi == 0 || !doc.paragraphs[pi - 1].inTable ||
+                              doc.paragraphs[pi - 1].cellEnd == CellEnd::Row))
+                WriteRowStart(body, doc, pi);
             body += "\\pard";
+            if (p.inTable)
+                body += "\\intbl";
             switch (p.align) {
             case ParaAlign::Left:
                 break;
@@ -64,7 +73,9 @@ public:
                 body += "\\qj";
                 break;
             }
+            WriteIndents(body, p);
             body.push_back(' ');
+            WriteNumbering(body, p, counter.Next(p.list));
             for (std::size_t i = 0; i < p.runs.size();) {
                 const std::u16string& link = p.runs[i].format.link;
                 if (link.empty()) {
@@ -81,7 +92,17 @@ public:
                 body += "}}}";
                 m_state = outside;
             }
-            body += "\\par\r\n";
+            switch (p.cellEnd) {
+            case CellEnd::None:
+                body += "\\par\r\n";
+                break;
+            case CellEnd::Cell:
+                body += "\\cell\r\n";
+                break;
+            case CellEnd::Row:
+                body += "\\cell\\row\r\n";
+                break;
+            }
         }
 
         std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
@@ -142,13 +163,114 @@ private:
             words += "\\cf" + std::to_string(ColourIndex(f.colour));
         if (f.background != m_state.background)
             words += "\\highlight" + std::to_string(ColourIndex(f.background));
+        if (f.vertical != m_state.vertical)
+            words += f.vertical == VertAlign::Super ? "\\super" : f.vertical == VertAlign::Sub ? "\\sub" : "\\nosupersub";
+        if (f.hidden != m_state.hidden)
+            words += f.hidden ? "\\v" : "\\v0";
         if (!words.empty()) {
             out += words;
             out.push_back(' ');
         }
         m_state = f;
         m_state.face = face;
-        AppendText(out, run.text, false);
+        if (run.picture)
+            WritePicture(out, *run.picture);
+        else
+            AppendText(out, run.text, false);
+    }
+
+    static void WritePicture(std::string& out, const Picture& pic) {
+        if (pic.kind == Picture::Kind::Opaque) {
+            out += pic.data; // the group as it was read
+            return;
+        }
+        out += pic.kind == Picture::Kind::Png ? "{\\pict\\pngblip" : "{\\pict\\jpegblip";
+        out += "\\picw" + std::to_string(pic.pixelWidth) + "\\pich" + std::to_string(pic.pixelHeight);
+        if (pic.width > 0 && pic.height > 0)
+            out += "\\picwgoal" + std::to_string(pic.width) + "\\pichgoal" + std::to_string(pic.height);
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (std::size_t i = 0; i < pic.data.size(); ++i) {
+            if (i % 64 == 0)
+                out += "\r\n";
+            const auto b = static_cast<unsigned char>(pic.data[i]);
+            out.push_back(kHex[b >> 4]);
+            out.push_back(kHex[b & 15]);
+        }
+        out += "}";
+    }
+
+    static void WriteIndents(std::string& out, const Paragraph& p) {
+        const std::pair<const char*, int> values[] = {{"\\fi", p.firstIndent}, {"\\li", p.leftIndent},
+                                                      {"\\ri", p.rightIndent}, {"\\sb", p.spaceBefore},
+                                                      {"\\sa", p.spaceAfter}};
+        for (const auto& [word, value] : values)
+            if (value != 0)
+                out += word + std::to_string(value);
+    }
+
+    // The label as text every reader shows (\pntext) and the numbering behind it (\pn).
+    static void WriteNumbering(std::string& out, const Paragraph& p, int number) {
+        if (p.list.kind == ListKind::None)
+            return;
+        const std::u16string label = p.listText.empty() ? DefaultListLabel(p.list.kind, number) : p.listText;
+        out += "{\\pntext\\f0 ";
+        AppendText(out, label, false);
+        out += "}";
+        std::u16string mark = label;
+        while (!mark.empty() && (mark.back() == u'\t' || mark.back() == u' '))
+            mark.pop_back();
+        if (p.list.kind == ListKind::Bullet) {
+            out += "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb ";
+            AppendText(out, mark.empty() ? u"\u2022" : mark, false);
+            out += "}}";
+        } else {
+            static constexpr const char* kKinds[] = {"", "", "\\pndec", "\\pnucltr", "\\pnlcltr", "\\pnucrm", "\\pnlcrm"};
+            // The text around the number, so that a reader that numbers by itself writes "(1)" too.
+            const std::u16string digits = ListNumberText(p.list.kind, number);
+            const std::size_t at = mark.find(digits);
+            const std::u16string before = at == std::u16string::npos ? u"" : mark.substr(0, at);
+            const std::u16string after = at == std::u16string::npos ? u"." : mark.substr(at + digits.size());
+            out += "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart" + std::to_string(p.list.start) +
+                   kKinds[static_cast<int>(p.list.kind)];
+            if (!before.empty()) {
+                out += "{\\pntxtb ";
+                AppendText(out, before, false);
+                out += "}";
+            }
+            if (!after.empty()) {
+                out += "{\\pntxta ";
+                AppendText(out, after, false);
+                out += "}";
+            }
+            out += "}";
+        }
+        if (p.list.level > 1)
+            out += "\\ilvl" + std::to_string(std::min(p.list.level, 9) - 1) + " ";
+    }
+
+    // A row's definition: the right edge of each of its cells, as read or spread evenly.
+    static void WriteRowStart(std::string& out, const RtfDocument& doc, std::size_t first) {
+        std::size_t cells = 0;
+        std::size_t last = first;
+        for (; last < doc.paragraphs.size() && doc.paragraphs[last].inTable; ++last) {
+            if (doc.paragraphs[last].cellEnd != CellEnd::None)
+                ++cells;
+            if (doc.paragraphs[last].cellEnd == CellEnd::Row)
+                break;
+        }
+        std::vector<int> rights;
+        if (last < doc.paragraphs.size())
+            rights = doc.paragraphs[last].cellRights;
+        if (rights.size() != cells || cells == 0) {
+            rights.clear();
+            const std::size_t n = std::max<std::size_t>(cells, 1);
+            for (std::size_t k = 1; k <= n; ++k)
+                rights.push_back(static_cast<int>(k * 9000 / n));
+        }
+        out += "\\trowd\\trgaph108";
+        for (int r : rights)
+            out += "\\cellx" + std::to_string(r);
+        out += "\r\n";
     }
 
     static void AppendFieldArgument(std::string& out, const std::u16string& link) {

@@ -108,7 +108,41 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"listText", R"({\rtf1{\pntext\'b7\tab}{\*\pn\pnlvlblt{\pntxtb\'b7}}item\par})", u"·\titem"},
         PlainCase{"hiddenText", R"({\rtf1 a{\v hidden}b})", u"ab"},
         PlainCase{"urtfAndPwd", R"({\urtf1 a}{\pwd b})", u"a"},
-        PlainCase{"textAfterDocumentIgnored", R"({\rtf1 a}b)", u"a"}),
+        PlainCase{"textAfterDocumentIgnored", R"({\rtf1 a}b)", u"a"},
+        // A font's charset picks its code page, whatever the document's default.
+        PlainCase{"westernFontInCyrillicDocument",
+                  R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fcharset204 Arial;}{\f1\fcharset0 Arial;}}\f1 caf\'e9 \f0\'cf})",
+                  u"café П"},
+        PlainCase{"defaultCharsetFollowsDocument",
+                  R"({\rtf1\ansicpg1251{\fonttbl{\f0\fcharset1 Arial;}{\f1 Tahoma;}}\f0\'cf\f1\'cf})", u"ПП"},
+        PlainCase{"charsetTable",
+                  R"({\rtf1\ansicpg1251{\fonttbl{\f0\fcharset77 M;}{\f1\fcharset161 G;}{\f2\fcharset162 T;}{\f3\fcharset163 V;})"
+                  R"({\f4\fcharset177 H;}{\f5\fcharset178 A;}{\f6\fcharset186 B;}{\f7\fcharset222 Th;}{\f8\fcharset238 C;})"
+                  R"({\f9\fcharset255 O;}{\f10\fcharset2 S;}}\f0\'8e\f1\'e1\f2\'f0\f3\'c3\f4\'e0\f5\'c7\f6\'e0\f7\'a1\f8\'b9)"
+                  R"(\f9\'82\f10\'b7})",
+                  u"éαğĂאاąกąé\uF0B7"},
+        // Double-byte code pages: a lead byte and the next byte, escaped or not, make one character.
+        PlainCase{"cp932", R"({\rtf1\ansi\ansicpg932 \'82\'a0\'83A\'b1!})", u"あアｱ!"},
+        PlainCase{"cp936", R"({\rtf1\ansi\ansicpg936 \'c4\'e3\'ba\'c3})", u"你好"},
+        PlainCase{"cp949", R"({\rtf1\ansi\ansicpg949 \'c7\'d1})", u"한"},
+        PlainCase{"cp950", R"({\rtf1\ansi\ansicpg950 \'a4\'a4})", u"中"},
+        PlainCase{"shiftJisFontInWesternDocument",
+                  R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset128 MS Mincho;}}\f1\'93\'fa\f0\'e9})", u"日é"},
+        PlainCase{"leadByteAtGroupEndDropped", R"({\rtf1\ansicpg932 {\'82}x})", u"x"},
+        // A hyperlink's result shows at any depth, also when the result is marked ignorable.
+        PlainCase{"fieldResultInNestedGroups",
+                  R"({\rtf1 Seeds from {\field{\*\fldinst{\rtlch\fcs1  HYPERLINK "http://seeds.example/"}{\rtlch{\*\datafield 00d0}}})"
+                  R"({\*\fldrslt{\rtlch\fcs1 {\ul the }{\cf2 catalogue}}}}\par})",
+                  u"Seeds from the catalogue"},
+        // Paragraph numbering without a visible label gets one.
+        PlainCase{"legacyNumbering",
+                  R"({\rtf1{\*\pn\pnlvlbody\pndec\pnstart1{\pntxta .}}a\par{\listtext\tab}b\par\pard plain\par)"
+                  R"({\*\pn\pnlvlbody\pnucrm\pnstart3{\pntxtb (}{\pntxta )}}c\par d\par)"
+                  R"(\pard{\*\pn\pnlvlbody\pnlcltr{\pntxta .}}e\par\pard{\*\pn\pnlvlbody\pnlcrm{\pntxta .}}f\par)"
+                  R"(\pard{\*\pn\pnlvlblt{\pntxtb\'b7}}g\par\pard{\*\pn\pnlvlblt}h})",
+                  u"1.\ta\n2.\tb\nplain\n(III)\tc\n(IV)\td\na.\te\ni.\tf\n·\tg\n•\th"},
+        PlainCase{"visibleLabelWins", R"({\rtf1{\pntext\f0 7)\tab}{\*\pn\pnlvlbody\pndec}x})", u"7)\tx"},
+        PlainCase{"emptyNumberedParagraphShowsItsNumber", R"({\rtf1{\*\pn\pnlvlbody\pndec}\par x})", u"1\t\n2\tx"}),
     [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
 
 TEST(RtfReader, KeepsCharacterFormats) {

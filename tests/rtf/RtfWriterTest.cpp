@@ -48,6 +48,23 @@ TEST(RtfWriter, RoundTripsTextAndFormats) {
     EXPECT_EQ(hl::ReadRtf(std::u16string_view(hl::WriteRtfBody(doc))), doc);
 }
 
+TEST(RtfWriter, RoundTripsListsTablesIndentsAndPictures) {
+    const hl::RtfDocument doc = hl::test::EveryStructure();
+    const std::string rtf = hl::WriteRtf(doc);
+    EXPECT_EQ(hl::ReadRtf(rtf), doc);
+    // Numbering every reader understands: the label as text and the numbering behind it.
+    EXPECT_NE(rtf.find("{\\pntext\\f0 2.\\tab }{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta .}}"),
+              std::string::npos);
+    EXPECT_NE(rtf.find("\\trowd\\trgaph108\\cellx2000\\cellx4000"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\pict\\pngblip\\picw2\\pich2\\picwgoal300\\pichgoal300\r\n89504e47"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\pict\\wmetafile8\\picw10\\pich10 0100ff}"), std::string::npos);
+    // Labels are written even where the document carries none.
+    hl::RtfDocument bare = doc;
+    for (hl::Paragraph& p : bare.paragraphs)
+        p.listText.clear();
+    EXPECT_EQ(hl::ReadRtf(hl::WriteRtf(bare)), doc);
+}
+
 TEST(RtfWriter, EmptyDocumentAndTrailingEmptyParagraphs) {
     for (std::size_t n : {1u, 2u, 3u}) {
         hl::RtfDocument doc;
