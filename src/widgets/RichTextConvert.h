@@ -15,8 +15,12 @@ namespace hl {
 QColor ToQColor(ColourRef colour);
 ColourRef FromBrush(const QTextCharFormat& format, QTextFormat::Property property);
 
-// Between the codec's documents and Qt's. Formats the codec does not know (images, tables, lists)
-// are flattened to their text when read back.
+// Hidden text (\v) in the editor: shown, and marked with this property so it is written back hidden.
+inline constexpr int kHiddenTextProperty = QTextFormat::UserProperty + 1;
+
+// Between the codec's documents and Qt's: character formats, paragraph indents and spacing, lists
+// (QTextList), tables (QTextTable) and pictures (images carrying their original bytes; a picture
+// Qt cannot draw shows as a placeholder and is written back as it came).
 QTextCharFormat ToQtFormat(const CharFormat& format);
 CharFormat FromQtFormat(const QTextCharFormat& format, const QFont& defaultFont);
 

@@ -9,6 +9,8 @@
 #include <QTapAndHoldGesture>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
 #include <QTimer>
 #include <QUrl>
 
@@ -83,6 +85,74 @@ TEST(RichEdit, RoundTripsEveryFormatItOffers) {
     const QString back = hl::GetRichText(e.edit);
     EXPECT_TRUE(hl::IsRtfText(back));
     EXPECT_EQ(Read(back), doc);
+}
+
+TEST(RichEdit, ListsTablesIndentsAndPicturesSurviveAnEdit) {
+    Editor e;
+    const hl::RtfDocument doc = hl::test::EveryStructure();
+    hl::SetRichText(e.edit, QString::fromStdU16String(hl::WriteRtfBody(doc)));
+    QTextDocument* qt = e.edit->document();
+
+    // Qt's own structures, so the editor shows them as such.
+    int lists = 0, tables = 0, images = 0;
+    for (QTextBlock b = qt->begin(); b.isValid(); b = b.next()) {
+        if (b.textList() && b.textList()->itemNumber(b) == 0)
+            ++lists;
+        if (QTextCursor(b).currentTable() && QTextCursor(b).currentTable()->cellAt(b.position()).row() == 0 &&
+            QTextCursor(b).currentTable()->cellAt(b.position()).column() == 0)
+            ++tables;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                ++images;
+                const QTextImageFormat f = it.fragment().charFormat().toImageFormat();
+                const QImage image = qt->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+                EXPECT_FALSE(image.isNull());
+                if (images == 1) {
+                    EXPECT_EQ(image.size(), QSize(2, 2));
+                    EXPECT_DOUBLE_EQ(f.width(), 20.0); // 300 twips at 96 dpi
+                }
+            }
+    }
+    EXPECT_EQ(lists, 2); // the numbered list and the nested bullets
+    EXPECT_EQ(tables, 1);
+    EXPECT_EQ(images, 2);
+    const QTextBlock second = qt->findBlock(qt->toPlainText().indexOf(QStringLiteral("second")));
+    ASSERT_NE(second.textList(), nullptr);
+    EXPECT_EQ(second.textList()->format().style(), QTextListFormat::ListDecimal);
+    EXPECT_EQ(second.textList()->itemNumber(second), 1);
+
+    // Unchanged, everything comes back; then an edit inside a cell keeps the rest.
+    EXPECT_EQ(Read(hl::GetRichText(e.edit)), doc);
+    QTextCursor c(qt);
+    c.setPosition(qt->toPlainText().indexOf(QStringLiteral("b2")) + 2);
+    c.insertText(QStringLiteral("!"));
+    hl::RtfDocument want = doc;
+    for (hl::Paragraph& p : want.paragraphs)
+        if (!p.runs.empty() && p.runs[0].text == u"b2")
+            p.runs[0].text = u"b2!";
+    EXPECT_EQ(Read(hl::GetRichText(e.edit)), want);
+}
+
+TEST(RichEdit, TablesAtEitherEndOfTheBodyAddNoParagraph) {
+    hl::RtfDocument table;
+    for (const char16_t* text : {u"a", u"b"}) {
+        table.paragraphs.emplace_back();
+        table.paragraphs.back().runs = {hl::test::Run(text)};
+        table.paragraphs.back().inTable = true;
+        table.paragraphs.back().cellEnd = text[0] == u'a' ? hl::CellEnd::Cell : hl::CellEnd::Row;
+    }
+    table.paragraphs.back().cellRights = {1500, 3000};
+    hl::Paragraph after;
+    after.runs = {hl::test::Run(u"after")};
+    hl::RtfDocument first = table;
+    first.paragraphs.push_back(after);
+    hl::RtfDocument last = table;
+    last.paragraphs.insert(last.paragraphs.begin(), after);
+    for (const hl::RtfDocument& doc : {table, first, last}) {
+        Editor e;
+        hl::SetRichText(e.edit, QString::fromStdU16String(hl::WriteRtfBody(doc)));
+        EXPECT_EQ(Read(hl::GetRichText(e.edit)), doc);
+    }
 }
 
 TEST(RichEdit, KeepsWhatOtherProducersWrote) {
