@@ -62,8 +62,16 @@ bool CNotePropNotes::OnKillActive() {
     item.Title = ToU16(m_title->text());
     // A body the user did not touch is kept as it was stored: the editor cannot show everything a
     // rich-text body may hold, and writing it back would drop what it cannot show.
-    if (m_body->document()->isModified() || !hl::IsRtfText(item.Text))
-        item.Text = ToU16(GetRichText(m_body));
+    const bool edited = m_body->document()->isModified();
+    if (edited || !hl::IsRtfText(item.Text)) {
+        MsgAnswer keep = MsgAnswer::No;
+        if (edited && EditorCannotKeep(item.Text))
+            keep = m_prompter.Message(this, Str(ids::BodyCannotKeep), MsgIcon::Question, MsgButtons::YesNoCancel);
+        if (keep == MsgAnswer::Cancel)
+            return false; // back to the editor, nothing stored
+        if (keep == MsgAnswer::No)
+            item.Text = ToU16(GetRichText(m_body));
+    }
     if (item.Title.empty()) {
         m_prompter.Message(this, Str(ids::TitleEmpty), MsgIcon::Exclamation);
         m_title->setFocus();

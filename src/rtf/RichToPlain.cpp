@@ -15,6 +15,14 @@ bool IsRtfText(const std::u16string& body) {
     return h.find(u"{\\rtf") != h.npos || h.find(u"{\\urtf") != h.npos || h.find(u"{\\pwd") != h.npos;
 }
 
+bool EditorCannotKeep(const std::u16string& body) {
+    if (!IsRtfText(body))
+        return false;
+    RtfReadStatus status;
+    ReadRtf(std::u16string_view(body), &status);
+    return status.unkept;
+}
+
 std::u16string RichToPlain(const std::u16string& body) {
     if (!IsRtfText(body))
         return body;

@@ -10,4 +10,8 @@ bool IsRtfText(const std::u16string& body);
 // The visible text of an RTF body; a plain body comes back unchanged.
 std::u16string RichToPlain(const std::u16string& body);
 
+// Whether an RTF body holds what the editor cannot keep through an edit (a field other than a
+// hyperlink, a footnote, a drawing or embedded object, a header or footer).
+bool EditorCannotKeep(const std::u16string& body);
+
 } // namespace hl

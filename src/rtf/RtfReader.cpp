@@ -368,7 +368,8 @@ private:
         const WordInfo info = *found;
         if (star && info.word != Word::FieldInst && info.word != Word::FontTable &&
             info.word != Word::ColourTable && info.word != Word::TextDest && info.word != Word::FieldResult &&
-            info.word != Word::Transparent && info.word != Word::PnDef && info.word != Word::PnText) {
+            info.word != Word::Transparent && info.word != Word::PnDef && info.word != Word::PnText &&
+            info.word != Word::Unkept) {
             EnterSkip();
             return;
         }

@@ -108,6 +108,9 @@ constexpr Entry kTable[] = {
     {ids::Untitled, "Untitled"},
     {ids::SaveYourWork, "Please save your work and then again."},
     {ids::CheckFtpSettings, "Please check your FTP settings and then try again."},
+    // Rich-text bodies the editor cannot keep whole.
+    {ids::BodyCannotKeep,
+     "This note contains content the editor cannot keep; keep the original body or save the edited one?"},
 };
 
 const Entry* Find(int id) {

@@ -102,6 +102,9 @@ enum : int {
     PageReminder = 1603,
     PageFile = 1604,
     NoteTitleLabel = 1605,
+
+    // Rich-text bodies the editor cannot keep whole.
+    BodyCannotKeep = 1690,
 };
 } // namespace ids
 

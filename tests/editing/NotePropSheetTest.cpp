@@ -162,6 +162,49 @@ TEST_F(NotePropSheetTest, AnUntouchedRichBodyIsStoredBackAsItWasAndAnEditedOneFr
     EXPECT_TRUE(plain.endsWith(QStringLiteral("!"))) << plain.toStdString();
 }
 
+TEST_F(NotePropSheetTest, AnEditThatWouldDropContentAsksWhichBodyToKeep) {
+    const std::u16string original = u"{\\rtf1\\ansi Body{\\footnote a footnote} and {\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}\\par}";
+    struct Case {
+        hl::MsgAnswer answer;
+        bool closes;
+        bool keepsOriginal;
+    };
+    for (const Case& c : {Case{hl::MsgAnswer::Yes, true, true}, Case{hl::MsgAnswer::No, true, false},
+                          Case{hl::MsgAnswer::Cancel, false, true}}) {
+        item.Text = original;
+        prompter.answers.push_back(c.answer);
+        CNotePropSheet sheet(db, item, false, prompter);
+        sheet.show();
+        QTextEdit* body = sheet.NotesPage()->BodyEdit();
+        body->moveCursor(QTextCursor::End);
+        QTest::keyClicks(body, QStringLiteral(" typed"));
+        sheet.SoftKeys()->Left()->click();
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_EQ(prompter.messages.back().text,
+                  QStringLiteral("This note contains content the editor cannot keep; keep the original body or "
+                                 "save the edited one?"));
+        EXPECT_EQ(prompter.messages.back().icon, hl::MsgIcon::Question);
+        EXPECT_EQ(sheet.isVisible(), !c.closes);
+        if (c.keepsOriginal) {
+            EXPECT_EQ(item.Text, original);
+        } else {
+            const QString plain = hl::RichToPlain(hl::FromU16(item.Text));
+            EXPECT_EQ(plain.trimmed(), QStringLiteral("Body and 3 typed")) << plain.toStdString();
+        }
+        sheet.reject();
+    }
+    // A body without such content is stored from the editor without a question.
+    prompter.messages.clear();
+    item.Text = u"{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \"http://a.example/\"}{\\fldrslt link}}\\par}";
+    CNotePropSheet sheet(db, item, false, prompter);
+    sheet.show();
+    QTest::keyClicks(sheet.NotesPage()->BodyEdit(), QStringLiteral("x"));
+    sheet.SoftKeys()->Left()->click();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_TRUE(hl::RichToPlain(hl::FromU16(item.Text)).contains(QStringLiteral("link")));
+}
+
 TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheetOnItsPage) {
     CNotePropSheet sheet(db, item, false, prompter);
     auto* probe = new ProbePage(item);

@@ -145,6 +145,73 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"emptyNumberedParagraphShowsItsNumber", R"({\rtf1{\*\pn\pnlvlbody\pndec}\par x})", u"1\t\n2\tx"}),
     [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
 
+TEST(RtfReader, KeepsStructureOtherWordProcessorsWrite) {
+    const auto doc = hl::ReadRtf(std::string_view(
+        R"({\rtf1\ansi{\fonttbl{\f0 Arial;}})"
+        // A list of the current kind, its label as text; the kind comes from the label.
+        R"({\listtext\pard\plain iii.\tab}\pard\ls1\ilvl1\fi-360\li1440 roman\par)"
+        R"({\listtext\pard\plain \'b7\tab}\pard\ls2 dot\par)"
+        // A picture offered twice, as PNG and as a metafile for older readers: one picture.
+        R"(\pard\sb100\sa200\ri50 {\*\shppict{\pict{\*\picprop x}\pngblip\picw4\pich2\picwgoal600\pichgoal300\picscalex50\picscaley200 )"
+        "89504E47\r\n0d0a}}{\\nonshppict{\\pict\\wmetafile8 0102}}"
+        R"( x\up6 2\up0  y\dn4 i\dn0 {\v hid}\par)"
+        R"(\trowd\cellx1000\cellx3000\pard\intbl one\par two\cell three\cell\trowd\cellx1000\cellx3000\row)"
+        R"(\pard after{\pict\jpegblip\bin3 abc}})"));
+    ASSERT_EQ(doc.paragraphs.size(), 7u);
+    const hl::Paragraph& roman = doc.paragraphs[0];
+    EXPECT_EQ(roman.list, (hl::ListFormat{hl::ListKind::LowerRoman, 2, 1}));
+    EXPECT_EQ(roman.listText, u"iii.\t");
+    EXPECT_EQ(roman.firstIndent, -360);
+    EXPECT_EQ(roman.leftIndent, 1440);
+    EXPECT_EQ(doc.paragraphs[1].list.kind, hl::ListKind::Bullet);
+
+    const hl::Paragraph& mixed = doc.paragraphs[2];
+    EXPECT_EQ(mixed.spaceBefore, 100);
+    EXPECT_EQ(mixed.spaceAfter, 200);
+    EXPECT_EQ(mixed.rightIndent, 50);
+    ASSERT_GE(mixed.runs.size(), 6u);
+    ASSERT_TRUE(mixed.runs[0].picture);
+    EXPECT_EQ(mixed.runs[0].picture->kind, hl::Picture::Kind::Png);
+    EXPECT_EQ(mixed.runs[0].picture->data, std::string("\x89PNG\r\n", 6));
+    EXPECT_EQ(mixed.runs[0].picture->width, 300);
+    EXPECT_EQ(mixed.runs[0].picture->height, 600);
+    EXPECT_EQ(RunWith(doc, u"2")->format.vertical, hl::VertAlign::Super);
+    EXPECT_EQ(RunWith(doc, u"i")->format.vertical, hl::VertAlign::Sub);
+    EXPECT_TRUE(RunWith(doc, u"hid")->format.hidden);
+    for (const auto& run : mixed.runs)
+        EXPECT_TRUE(!run.picture || run.picture->kind == hl::Picture::Kind::Png);
+
+    // A cell of two paragraphs and a second cell that ends the row.
+    EXPECT_TRUE(doc.paragraphs[3].inTable);
+    EXPECT_EQ(doc.paragraphs[3].cellEnd, hl::CellEnd::None);
+    EXPECT_EQ(doc.paragraphs[4].cellEnd, hl::CellEnd::Cell);
+    EXPECT_EQ(doc.paragraphs[5].cellEnd, hl::CellEnd::Row);
+    EXPECT_EQ(doc.paragraphs[5].cellRights, (std::vector<int>{1000, 3000}));
+    EXPECT_FALSE(doc.paragraphs[6].inTable);
+    ASSERT_EQ(doc.paragraphs[6].runs.size(), 2u);
+    EXPECT_EQ(doc.paragraphs[6].runs[1].picture->kind, hl::Picture::Kind::Jpeg);
+    EXPECT_EQ(doc.paragraphs[6].runs[1].picture->data, "abc");
+    EXPECT_EQ(hl::DocumentToPlain(doc), u"iii.\troman\n·\tdot\n x2 yi\none\ntwo\tthree\nafter");
+}
+
+TEST(RtfReader, TellsWhatTheEditorCannotKeep) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"({\rtf1 a{\field{\*\fldinst PAGE}{\fldrslt 1}}})", true},
+        {R"({\rtf1 a{\footnote b}})", true},
+        {R"({\rtf1 a{\*\do\dobxcolumn x}})", true},
+        {R"({\rtf1 a{\shp{\*\shpinst x}}})", true},
+        {R"({\rtf1 a{\object{\*\objdata 00}}})", true},
+        {R"({\rtf1{\header h}a})", true},
+        {R"({\rtf1 a{\field{\*\fldinst HYPERLINK "http://x.example/"}{\fldrslt x}}})", false},
+        {R"({\rtf1{\*\bkmkstart b}a{\pict\wmetafile8 01}\trowd\cellx10 c\cell\row})", false},
+    };
+    for (const auto& [rtf, unkept] : cases) {
+        hl::RtfReadStatus status;
+        hl::ReadRtf(std::string_view(rtf), &status);
+        EXPECT_EQ(status.unkept, unkept) << rtf;
+    }
+}
+
 TEST(RtfReader, KeepsCharacterFormats) {
     const auto doc = hl::ReadRtf(
         std::string_view(R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Tahoma;}{\f1\froman Times New Roman;}})"
