@@ -743,7 +743,11 @@ private:
         if (para.pn >= 0) {
             const PnDef& pn = m_pnDefs[static_cast<std::size_t>(para.pn)];
             list.kind = pn.bullet ? ListKind::Bullet : pn.kind == ListKind::None ? ListKind::Decimal : pn.kind;
-            list.level = pn.level > 0 ? pn.level : para.ilvl + 1;
+            // Paragraph numbering has no levels of its own beside outlines: a nested item is told by
+            // its indent (a level a half inch deeper than the one before).
+            list.level = pn.level > 0    ? pn.level
+                         : para.ilvl > 0 ? para.ilvl + 1
+                                         : std::clamp(para.leftIndent / 360 - 1, 1, 9);
             list.start = pn.start;
         } else if (para.ls > 0 && !m_listText.empty()) {
             list.kind = KindOfLabel(m_listText);

@@ -244,8 +244,8 @@ private:
             }
             out += "}";
         }
-        if (p.list.level > 1)
-            out += "\\ilvl" + std::to_string(std::min(p.list.level, 9) - 1) + " ";
+        // No \\ilvl: without a list table other readers take it for a new list. The level is
+        // told by the indent, as the editor writes it.
     }
 
     // A row's definition: the right edge of each of its cells, as read or spread evenly.

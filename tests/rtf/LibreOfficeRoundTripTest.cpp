@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "EveryFormat.h"
 #include "rtf/RtfReader.h"
@@ -67,6 +68,59 @@ TEST(LibreOffice, OpensWhatWeWriteWithTheSameTextAndFormats) {
     hl::RtfDocument want = doc;
     want.paragraphs[1].runs[1].format.background = MakeColour(255, 255, 0);
     EXPECT_EQ(back, want);
+    fs::remove_all(dir);
+}
+
+TEST(LibreOffice, OpensOurListsTablesIndentsAndPictures) {
+    if (!HaveSoffice())
+        GTEST_SKIP() << "soffice is not installed";
+    hl::RtfDocument doc = hl::test::EveryStructure();
+    // The opaque picture is a stand-in, not a real metafile: LibreOffice would rightly refuse it.
+    doc.paragraphs.back().runs.pop_back();
+    const fs::path dir = fs::temp_directory_path() / ("hl-lo-structure-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path ours = dir / "ours.rtf";
+    std::ofstream(ours, std::ios::binary) << hl::WriteRtf(doc);
+
+    // LibreOffice's own document has a list, a table, an indented paragraph and an image.
+    const std::string flat = Load(Convert(dir, ours, "fodt"));
+    for (const char* part : {"<text:list ", "<table:table ", "<draw:image", "fo:margin-left=\"1in\"",
+                             "fo:margin-right=\"0.5in\"", "fo:text-indent=\"0.25in\""})
+        EXPECT_NE(flat.find(part), std::string::npos) << part;
+
+    // Saved back as RTF it has the same text and structure.
+    const hl::RtfDocument back = hl::ReadRtf(Load(Convert(dir, ours, "rtf")));
+    std::vector<const hl::Paragraph*> paras;
+    for (const hl::Paragraph& p : back.paragraphs)
+        if (!p.runs.empty() || p.inTable)
+            paras.push_back(&p);
+    ASSERT_GE(paras.size(), doc.paragraphs.size());
+    auto text = [](const hl::Paragraph& p) {
+        std::u16string t;
+        for (const hl::TextRun& r : p.runs)
+            if (!r.format.hidden)
+                t += r.text;
+        return t;
+    };
+    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
+        const hl::Paragraph& want = doc.paragraphs[i];
+        const hl::Paragraph& got = *paras[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(text(got), text(want));
+        EXPECT_EQ(got.list.kind, want.list.kind);
+        EXPECT_EQ(got.inTable, want.inTable);
+        EXPECT_EQ(got.cellEnd, want.cellEnd);
+        if (want.list.kind == hl::ListKind::None && !want.inTable) {
+            EXPECT_EQ(got.leftIndent, want.leftIndent);
+            EXPECT_EQ(got.firstIndent, want.firstIndent);
+            EXPECT_EQ(got.rightIndent, want.rightIndent);
+        }
+    }
+    EXPECT_EQ(paras[2]->listText, u"2.\t");
+    const auto& last = *paras[doc.paragraphs.size() - 1];
+    ASSERT_FALSE(last.runs.empty());
+    ASSERT_TRUE(last.runs[0].picture);
+    EXPECT_NE(last.runs[0].picture->kind, hl::Picture::Kind::Opaque);
     fs::remove_all(dir);
 }
 
