@@ -11,6 +11,7 @@
 #include "ListNumbers.h"
 #include "RtfBuilders.h"
 #include "RtfControlWords.h"
+#include "RtfStructure.h"
 
 namespace hl {
 
@@ -21,6 +22,8 @@ using rtf::FindWord;
 using rtf::PlainBuilder;
 using rtf::Word;
 using rtf::WordInfo;
+using rtf::ParaState;
+using rtf::PnDef;
 
 // Deeper groups are still counted (so braces stay balanced) but share their parent's state; this
 // keeps the state stack, and so memory, bounded whatever the input nests.
@@ -41,29 +44,6 @@ enum class Dest : std::uint8_t { Text, FontTable, ColourTable, FieldInst, Pictur
 
 constexpr std::size_t kMaxListText = 64;
 constexpr std::size_t kMaxCells = 64;
-
-// Paragraph properties beyond the alignment, as the group sets them.
-struct ParaState {
-    int firstIndent = 0;
-    int leftIndent = 0;
-    int rightIndent = 0;
-    int spaceBefore = 0;
-    int spaceAfter = 0;
-    bool inTable = false;
-    int ilvl = 0;
-    int ls = 0;  // list override (\ls), 0 none
-    int pn = -1; // index of the paragraph's \pn numbering, -1 none
-};
-
-// Legacy paragraph numbering (\pn).
-struct PnDef {
-    ListKind kind = ListKind::None;
-    bool bullet = false;
-    int level = 0; // 0: from \ilvl
-    int start = 1;
-    std::u16string before;
-    std::u16string after;
-};
 
 struct GroupState {
     Dest dest = Dest::Text;
@@ -126,7 +106,10 @@ public:
             status.tooDeep = true;
         if (m_unkept)
             status.unkept = true;
-        m_builder.Finish(ParagraphProps(m_lastAlign, m_lastPara, CellEnd::None));
+        if constexpr (Builder::kWantsFormat)
+            m_builder.Finish(rtf::ParagraphProps(m_lastAlign, m_lastPara, CellEnd::None));
+        else
+            m_builder.Finish(hl::Paragraph{});
     }
 
 private:
@@ -329,7 +312,7 @@ private:
                     const auto left = static_cast<std::size_t>(m_end - m_p);
                     const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(hasParam ? param : 0, 0)), left);
                     for (std::size_t k = 0; k < n; ++k)
-                        m_pict.data.push_back(static_cast<char>(m_p[k]));
+                        m_pict.Byte(static_cast<char>(m_p[k]));
                 }
             }
             SkipBin(hasParam ? param : 0);
@@ -562,17 +545,13 @@ private:
                 EnterSkip(); // a picture has no text
             } else {
                 st.dest = Dest::Picture;
-                m_pict = Picture{};
-                m_pict.kind = Picture::Kind::Opaque;
+                m_pict = rtf::PictureReader{};
                 m_pictStart = m_groupOpen;
-                m_pictKnown = false;
-                m_nibble = -1;
-                m_scaleX = m_scaleY = 100;
             }
             break;
         case Word::PictProp:
             if (st.dest == Dest::Picture)
-                PictWord(info.ch, value);
+                m_pict.Word(info.ch, value);
             break;
         case Word::Transparent:
             break;
@@ -594,7 +573,7 @@ private:
             }
             break;
         case Word::PnProp:
-            PnWord(info.ch, hasParam, value);
+            rtf::PnWord(m_pn, info.ch, hasParam, value);
             break;
         case Word::ListText:
             st.dest = Dest::ListText;
@@ -647,89 +626,15 @@ private:
         }
     }
 
-    void PictWord(char16_t code, int value) {
-        switch (code) {
-        case rtf::PictPng:
-        case rtf::PictJpeg:
-            if (!m_pictKnown)
-                m_pict.kind = code == rtf::PictPng ? Picture::Kind::Png : Picture::Kind::Jpeg;
-            m_pictKnown = true;
-            break;
-        case rtf::PictOther:
-            m_pict.kind = Picture::Kind::Opaque;
-            m_pictKnown = true;
-            break;
-        case rtf::PictW:
-            m_pict.pixelWidth = std::clamp(value, 0, 1 << 20);
-            break;
-        case rtf::PictH:
-            m_pict.pixelHeight = std::clamp(value, 0, 1 << 20);
-            break;
-        case rtf::PictWGoal:
-            m_pict.width = std::clamp(value, 0, 1 << 22);
-            break;
-        case rtf::PictHGoal:
-            m_pict.height = std::clamp(value, 0, 1 << 22);
-            break;
-        case rtf::PictScaleX:
-            m_scaleX = std::clamp(value, 1, 10000);
-            break;
-        case rtf::PictScaleY:
-            m_scaleY = std::clamp(value, 1, 10000);
-            break;
-        default:
-            break;
-        }
-    }
-
-    void PnWord(char16_t code, bool hasParam, int value) {
-        switch (code) {
-        case rtf::PnBody:
-            m_pn.level = 0;
-            break;
-        case rtf::PnBullet:
-            m_pn.bullet = true;
-            m_pn.level = 0;
-            break;
-        case rtf::PnLevel:
-            m_pn.level = hasParam ? std::clamp(value, 1, 9) : 0;
-            break;
-        case rtf::PnDec:
-            m_pn.kind = ListKind::Decimal;
-            break;
-        case rtf::PnUcLtr:
-            m_pn.kind = ListKind::UpperLetter;
-            break;
-        case rtf::PnLcLtr:
-            m_pn.kind = ListKind::LowerLetter;
-            break;
-        case rtf::PnUcRm:
-            m_pn.kind = ListKind::UpperRoman;
-            break;
-        case rtf::PnLcRm:
-            m_pn.kind = ListKind::LowerRoman;
-            break;
-        case rtf::PnStart:
-            m_pn.start = std::clamp(value, 0, 32767);
-            break;
-        default:
-            break;
-        }
-    }
-
     // A picture's group has closed: PNG and JPEG keep their bytes, anything else its RTF text.
     void FinishPicture() {
-        auto picture = std::make_shared<Picture>(std::move(m_pict));
-        m_pict = Picture{};
-        picture->width = static_cast<int>(static_cast<long long>(picture->width) * m_scaleX / 100);
-        picture->height = static_cast<int>(static_cast<long long>(picture->height) * m_scaleY / 100);
-        if (picture->kind == Picture::Kind::Opaque) {
-            picture->data.clear();
+        std::string source;
+        if (m_pict.IsOpaque())
             for (const Ch* q = m_pictStart; q && q < m_p; ++q)
-                picture->data.push_back(static_cast<char>(*q));
-        } else if (picture->data.empty()) {
+                source.push_back(static_cast<char>(*q));
+        auto picture = m_pict.Finish(std::move(source));
+        if (!picture)
             return; // nothing to show
-        }
         if (Top().dest != Dest::Text)
             return;
         Flush();
@@ -737,41 +642,7 @@ private:
     }
 
     // The numbering of the paragraph in the current group, from its \pn or its \ls and label.
-    ListFormat CurrentList() const {
-        const ParaState& para = Top().para;
-        ListFormat list;
-        if (para.pn >= 0) {
-            const PnDef& pn = m_pnDefs[static_cast<std::size_t>(para.pn)];
-            list.kind = pn.bullet ? ListKind::Bullet : pn.kind == ListKind::None ? ListKind::Decimal : pn.kind;
-            // Paragraph numbering has no levels of its own beside outlines: a nested item is told by
-            // its indent (a level a half inch deeper than the one before).
-            list.level = pn.level > 0    ? pn.level
-                         : para.ilvl > 0 ? para.ilvl + 1
-                                         : std::clamp(para.leftIndent / 360 - 1, 1, 9);
-            list.start = pn.start;
-        } else if (para.ls > 0 && !m_listText.empty()) {
-            list.kind = KindOfLabel(m_listText);
-            list.level = para.ilvl + 1;
-        }
-        return list;
-    }
-
-    // The kind of list a label such as "3.", "b)", "iv." or a bullet belongs to.
-    static ListKind KindOfLabel(const std::u16string& label) {
-        std::u16string core;
-        for (char16_t c : label)
-            if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
-                core.push_back(c);
-        if (core.empty())
-            return ListKind::Bullet;
-        if (core.find_first_not_of(u"0123456789") == std::u16string::npos)
-            return ListKind::Decimal;
-        if (core.find_first_not_of(u"ivxlcdm") == std::u16string::npos && core != u"c" && core != u"d")
-            return ListKind::LowerRoman;
-        if (core.find_first_not_of(u"IVXLCDM") == std::u16string::npos && core != u"C" && core != u"D")
-            return ListKind::UpperRoman;
-        return core[0] >= u'a' ? ListKind::LowerLetter : ListKind::UpperLetter;
-    }
+    ListFormat CurrentList() const { return rtf::ListOf(Top().para, m_pnDefs, m_listText); }
 
     // The first text of a paragraph: its number or bullet goes first, read or generated.
     void BeginParagraph() {
@@ -783,37 +654,19 @@ private:
         if (visible || (!m_listText.empty() && Top().para.pn < 0)) {
             label = std::move(m_listText);
         } else if (Top().para.pn >= 0) {
-            const PnDef& pn = m_pnDefs[static_cast<std::size_t>(Top().para.pn)];
-            if (m_paraList.kind == ListKind::Bullet)
-                label = (pn.before.empty() ? std::u16string(1, u'\u2022') : pn.before) + u"\t";
-            else
-                label = pn.before + ListNumberText(m_paraList.kind, number) + pn.after + u"\t";
+            label = rtf::PnLabel(m_pnDefs[static_cast<std::size_t>(Top().para.pn)], m_paraList.kind, number);
         }
         m_listText.clear();
         if (!label.empty())
             m_builder.ListText(label);
     }
 
-    // The properties of a paragraph as a run-less paragraph for the builder.
-    static hl::Paragraph ParagraphProps(ParaAlign align, const ParaState& para, CellEnd end) {
-        hl::Paragraph p;
-        if constexpr (Builder::kWantsFormat) {
-            p.align = align;
-            p.firstIndent = para.firstIndent;
-            p.leftIndent = para.leftIndent;
-            p.rightIndent = para.rightIndent;
-            p.spaceBefore = para.spaceBefore;
-            p.spaceAfter = para.spaceAfter;
-            p.inTable = para.inTable || end != CellEnd::None;
-            p.cellEnd = end;
-        }
-        return p;
-    }
-
     void EndParagraph(CellEnd end) {
         if (!m_paraOpen)
             BeginParagraph();
-        hl::Paragraph props = ParagraphProps(Top().align, Top().para, end);
+        hl::Paragraph props;
+        if constexpr (Builder::kWantsFormat)
+            props = rtf::ParagraphProps(Top().align, Top().para, end);
         props.list = m_paraList;
         m_lastAlign = Top().align;
         m_lastPara = Top().para;
@@ -913,14 +766,7 @@ private:
                 continue;
             }
             ++m_p;
-            if (m_pict.kind == Picture::Kind::Opaque)
-                continue; // kept as its RTF text
-            if (m_nibble < 0) {
-                m_nibble = d;
-            } else {
-                m_pict.data.push_back(static_cast<char>(m_nibble * 16 + d));
-                m_nibble = -1;
-            }
+            m_pict.Hex(d);
         }
     }
 
@@ -1115,12 +961,8 @@ private:
     PnDef m_pn;
     std::vector<int> m_cellRights;
 
-    Picture m_pict;
+    rtf::PictureReader m_pict;
     const Ch* m_pictStart = nullptr;
-    bool m_pictKnown = false;
-    int m_nibble = -1;
-    int m_scaleX = 100;
-    int m_scaleY = 100;
 
     int m_codePage = 1252;
     int m_defaultFont = 0;
@@ -1170,39 +1012,6 @@ std::u16string RtfToPlain(std::string_view rtf, RtfReadStatus* status) {
 
 std::u16string RtfToPlain(std::u16string_view rtf, RtfReadStatus* status) {
     return Read<PlainBuilder>(rtf.data(), rtf.size(), status);
-}
-
-std::u16string DocumentToPlain(const RtfDocument& doc) {
-    // As the reader's plain text: a cell's end is a tab when more follows in its row, and a row
-    // ends like a paragraph.
-    std::u16string out;
-    bool pendingTab = false;
-    for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
-        const Paragraph& p = doc.paragraphs[i];
-        if (i > 0) {
-            const CellEnd end = doc.paragraphs[i - 1].cellEnd;
-            if (end == CellEnd::Cell)
-                pendingTab = true;
-            else
-                out.push_back(u'\n');
-        }
-        auto put = [&](char16_t c) {
-            if (pendingTab) {
-                out.push_back(u'\t');
-                pendingTab = false;
-            }
-            out.push_back(c == kLineBreak ? u'\n' : c);
-        };
-        for (char16_t c : p.listText)
-            put(c);
-        for (const TextRun& run : p.runs)
-            if (!run.format.hidden && !run.picture)
-                for (char16_t c : run.text)
-                    put(c);
-        if (p.cellEnd == CellEnd::Row)
-            pendingTab = false;
-    }
-    return out;
 }
 
 } // namespace hl
