@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSlots = 1024; // well over twice the words it holds
+    static constexpr std::size_t kSlots = 2048; // well over four times the words it holds
     // Names are short: a plain loop beats a call to memcmp.
     static bool Same(std::string_view a, std::string_view b) {
         if (a.size() != b.size())

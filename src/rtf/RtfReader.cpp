@@ -53,6 +53,7 @@ struct GroupState {
     bool strike = false;
     bool hidden = false;
     ParaAlign align = ParaAlign::Left;
+    VertAlign vertical = VertAlign::Normal;
     int font = -1; // -1: the document's default font
     int halfPoints = 24;
     int colour = -1; // colour table index; -1 none
@@ -60,7 +61,6 @@ struct GroupState {
     int uc = 1;
     int link = -1;      // index into the links of the hyperlink this text belongs to
     int fieldLink = -1; // link of the enclosing field, taken by its \fldrslt
-    VertAlign vertical = VertAlign::Normal;
     char16_t pnText = 0; // in a \pntxta or \pntxtb: 'a' or 'b'
     ParaState para;
 };
@@ -196,7 +196,8 @@ private:
 
     // Reads a control word's letters and parameter and the space that may end it.
     // A name longer than kMaxWordLetters is kept one letter too long, so it matches no known word.
-    std::string_view ReadWord(bool& hasParam, int& param) {
+    // Inlined into the main loop: it runs for every control word.
+    [[gnu::always_inline]] std::string_view ReadWord(bool& hasParam, int& param) {
         std::size_t length = 0;
         while (m_p < m_end && IsLetter(*m_p)) {
             if (length <= kMaxWordLetters)
@@ -581,17 +582,17 @@ private:
             break;
         case Word::ParaProp: {
             const int twips = std::clamp(value, -31680, 31680);
-            int* field[] = {&st.para.firstIndent, &st.para.leftIndent, &st.para.rightIndent, &st.para.spaceBefore,
-                            &st.para.spaceAfter};
+            std::int16_t* field[] = {&st.para.firstIndent, &st.para.leftIndent, &st.para.rightIndent,
+                                     &st.para.spaceBefore, &st.para.spaceAfter};
             if (info.ch <= rtf::ParaAfter)
-                *field[info.ch] = twips;
+                *field[info.ch] = static_cast<std::int16_t>(twips);
             break;
         }
         case Word::InTable:
             st.para.inTable = true;
             break;
         case Word::ListLevel:
-            st.para.ilvl = std::clamp(value, 0, 8);
+            st.para.ilvl = static_cast<std::int8_t>(std::clamp(value, 0, 8));
             break;
         case Word::ListOverride:
             st.para.ls = std::max(value, 0);

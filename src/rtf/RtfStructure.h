@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,13 +13,14 @@ namespace hl::rtf {
 
 // Paragraph properties beyond the alignment, as the group sets them.
 struct ParaState {
-    int firstIndent = 0;
-    int leftIndent = 0;
-    int rightIndent = 0;
-    int spaceBefore = 0;
-    int spaceAfter = 0;
+    // Kept small: every group copies it. Indents are clamped to +-22 inches, which 16 bits hold.
+    std::int16_t firstIndent = 0;
+    std::int16_t leftIndent = 0;
+    std::int16_t rightIndent = 0;
+    std::int16_t spaceBefore = 0;
+    std::int16_t spaceAfter = 0;
     bool inTable = false;
-    int ilvl = 0;
+    std::int8_t ilvl = 0;
     int ls = 0;  // list override (\ls), 0 none
     int pn = -1; // index of the paragraph's \pn numbering, -1 none
 };
