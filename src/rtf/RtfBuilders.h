@@ -33,7 +33,8 @@ public:
         m_out += label;
         m_endedWithPar = false;
     }
-    void Picture(std::shared_ptr<const hl::Picture>, const CharFormat&) {}
+    // A picture has no text, but its paragraph is one.
+    void Picture(std::shared_ptr<const hl::Picture>, const CharFormat&) { m_endedWithPar = false; }
     void EndParagraph(const Paragraph&) {
         m_out.push_back(u'\n');
         m_endedWithPar = true;
@@ -71,7 +72,10 @@ public:
         m_buf.push_back(c);
         m_endedWithPar = false;
     }
-    void ListText(const std::u16string& label) { m_para.listText = label; }
+    void ListText(const std::u16string& label) {
+        m_para.listText = label;
+        m_endedWithPar = false;
+    }
     void Picture(std::shared_ptr<const hl::Picture> picture, const CharFormat& format) {
         FlushRun();
         m_para.runs.push_back(TextRun{std::u16string(1, kObjectChar), format, std::move(picture)});

@@ -119,7 +119,6 @@ private:
     void OpenGroup() {
         m_pendingSkip = 0;
         m_lead = -1;
-        m_groupOpen = m_p - 1;
         if (m_stack.empty()) {
             m_stack.emplace_back();
             return;
@@ -236,6 +235,7 @@ private:
         if (IsLetter(*m_p)) {
             bool hasParam = false;
             int param = 0;
+            m_wordStart = m_p - 1;
             const std::string_view name = ReadWord(hasParam, param);
             ControlWord(name, hasParam, param);
         } else {
@@ -358,6 +358,11 @@ private:
             return;
         }
         GroupState& st = Top();
+        if (st.dest == Dest::Picture && info.word != Word::PictProp) {
+            // Inside a picture the plain text skips everything; so does the document path.
+            EnterSkip();
+            return;
+        }
         const bool on = !hasParam || param != 0;
         switch (info.word) {
         case Word::FontTable:
@@ -503,29 +508,23 @@ private:
             Emit(u'\t');
             break;
         case Word::Cell:
-            if constexpr (Builder::kWantsFormat) {
-                if (st.dest == Dest::Text) {
-                    st.para.inTable = true;
-                    EndParagraph(CellEnd::Cell);
-                }
-                break;
-            }
-            // The tab goes out only when something follows in the row, so a row ends without one.
             if (st.dest == Dest::Text) {
-                if (m_pendingCellTab)
-                    Emit(u'\t');
-                m_pendingCellTab = true;
+                st.para.inTable = true;
+                EndParagraph(CellEnd::Cell);
             }
             break;
         case Word::Row:
-            if constexpr (Builder::kWantsFormat) {
-                if (st.dest == Dest::Text)
-                    m_builder.EndRow(m_cellRights);
-                break;
-            }
             if (st.dest == Dest::Text) {
-                m_pendingCellTab = false;
-                Paragraph();
+                // A row always ends a paragraph: what is open, or an empty last cell.
+                if (m_paraOpen || m_lastEnd != CellEnd::Cell)
+                    EndParagraph(CellEnd::Cell);
+                if constexpr (Builder::kWantsFormat) {
+                    m_builder.EndRow(m_cellRights);
+                } else {
+                    m_pendingCellTabs = 0; // a row ends without a tab
+                    m_builder.EndParagraph(hl::Paragraph{});
+                }
+                m_lastEnd = CellEnd::Row;
             }
             break;
         case Word::Char:
@@ -542,12 +541,18 @@ private:
         const int value = hasParam ? param : 0;
         switch (info.word) {
         case Word::Picture:
+            // A picture opens its paragraph and is part of it, though it has no text.
+            if (st.dest == Dest::Text && !m_paraOpen)
+                BeginParagraph();
             if constexpr (!Builder::kWantsFormat) {
-                EnterSkip(); // a picture has no text
+                if (st.dest == Dest::Text)
+                    m_builder.Picture(nullptr, CharFormat{});
+                EnterSkip();
             } else {
+                m_pictToText = st.dest == Dest::Text;
                 st.dest = Dest::Picture;
                 m_pict = rtf::PictureReader{};
-                m_pictStart = m_groupOpen;
+                m_pictStart = m_wordStart;
             }
             break;
         case Word::PictProp:
@@ -629,14 +634,15 @@ private:
 
     // A picture's group has closed: PNG and JPEG keep their bytes, anything else its RTF text.
     void FinishPicture() {
+        // An opaque picture keeps its RTF as a group of its own, from \pict to the group's end.
         std::string source;
-        if (m_pict.IsOpaque())
+        if (m_pict.IsOpaque()) {
+            source.push_back('{');
             for (const Ch* q = m_pictStart; q && q < m_p; ++q)
                 source.push_back(static_cast<char>(*q));
+        }
         auto picture = m_pict.Finish(std::move(source));
-        if (!picture)
-            return; // nothing to show
-        if (Top().dest != Dest::Text)
+        if (!m_pictToText)
             return;
         Flush();
         m_builder.Picture(std::move(picture), Resolve());
@@ -658,13 +664,27 @@ private:
             label = rtf::PnLabel(m_pnDefs[static_cast<std::size_t>(Top().para.pn)], m_paraList.kind, number);
         }
         m_listText.clear();
-        if (!label.empty())
+        if (!label.empty()) {
+            FlushCellTabs();
             m_builder.ListText(label);
+        }
     }
 
     void EndParagraph(CellEnd end) {
         if (!m_paraOpen)
             BeginParagraph();
+        if (end == CellEnd::None)
+            FlushCellTabs();
+        m_lastEnd = end;
+        if constexpr (!Builder::kWantsFormat) {
+            if (end == CellEnd::Cell) {
+                // In plain text a cell's end is a tab, and only when something follows in its row.
+                ++m_pendingCellTabs;
+                m_paraOpen = false;
+                m_listText.clear();
+                return;
+            }
+        }
         hl::Paragraph props;
         if constexpr (Builder::kWantsFormat)
             props = rtf::ParagraphProps(Top().align, Top().para, end);
@@ -684,12 +704,12 @@ private:
     void Paragraph() {
         if (m_stack.empty() || Top().dest != Dest::Text)
             return;
-        if (m_pendingCellTab) {
-            m_pendingCellTab = false;
-            Flush();
-            m_builder.Char(u'\t');
-        }
         EndParagraph(CellEnd::None);
+    }
+
+    void FlushCellTabs() {
+        for (; m_pendingCellTabs > 0; --m_pendingCellTabs)
+            m_builder.Char(u'\t');
     }
 
     // Text characters up to the next brace, backslash or line end.
@@ -826,8 +846,12 @@ private:
         GroupState& st = Top();
         switch (st.dest) {
         case Dest::Text:
-            if (st.hidden && !Builder::kWantsFormat)
+            if (st.hidden && !Builder::kWantsFormat) {
+                // Hidden text opens its paragraph as it does for the document path.
+                if (!m_paraOpen)
+                    BeginParagraph();
                 return;
+            }
             Flush();
             m_builder.Char(c);
             break;
@@ -864,10 +888,7 @@ private:
                 m_formatDirty = false;
             }
         }
-        if (m_pendingCellTab) {
-            m_pendingCellTab = false;
-            m_builder.Char(u'\t');
-        }
+        FlushCellTabs();
         if (!m_paraOpen)
             BeginParagraph();
         m_lastAlign = Top().align;
@@ -946,10 +967,11 @@ private:
     bool m_starPending = false;
     bool m_done = false;
     bool m_formatDirty = true;
-    bool m_pendingCellTab = false;
+    std::size_t m_pendingCellTabs = 0; // plain text: cell ends whose tab waits for what follows
+    CellEnd m_lastEnd = CellEnd::None;
     ParaAlign m_lastAlign = ParaAlign::Left;
     ParaState m_lastPara;
-    const Ch* m_groupOpen = nullptr;
+    const Ch* m_wordStart = nullptr; // the backslash of the control word being read
     int m_lead = -1; // a double-byte character's first byte, waiting for its second
     const DoubleByteTable* m_dbcs = nullptr;
     bool m_unkept = false;
@@ -964,6 +986,7 @@ private:
 
     rtf::PictureReader m_pict;
     const Ch* m_pictStart = nullptr;
+    bool m_pictToText = false;
 
     int m_codePage = 1252;
     int m_defaultFont = 0;

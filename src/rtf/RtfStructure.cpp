@@ -85,8 +85,6 @@ std::shared_ptr<Picture> PictureReader::Finish(std::string source) {
     picture->height = static_cast<int>(static_cast<long long>(picture->height) * m_scaleY / 100);
     if (picture->kind == Picture::Kind::Opaque)
         picture->data = std::move(source);
-    if (picture->data.empty())
-        return nullptr;
     return picture;
 }
 
@@ -150,34 +148,40 @@ hl::Paragraph ParagraphProps(ParaAlign align, const ParaState& para, CellEnd end
 namespace hl {
 
 std::u16string DocumentToPlain(const RtfDocument& doc) {
-    // As the reader's plain text: a cell's end is a tab when more follows in its row, and a row
-    // ends like a paragraph.
+    // As the reader's plain text: a cell's end is a tab when more follows in its row or its
+    // paragraph ends, and a row ends like a paragraph.
     std::u16string out;
-    bool pendingTab = false;
+    std::size_t pendingTabs = 0;
+    auto put = [&](char16_t c) {
+        out.append(pendingTabs, u'\t');
+        pendingTabs = 0;
+        out.push_back(c == kLineBreak ? u'\n' : c);
+    };
     for (std::size_t i = 0; i < doc.paragraphs.size(); ++i) {
         const Paragraph& p = doc.paragraphs[i];
-        if (i > 0) {
-            const CellEnd end = doc.paragraphs[i - 1].cellEnd;
-            if (end == CellEnd::Cell)
-                pendingTab = true;
-            else
-                out.push_back(u'\n');
-        }
-        auto put = [&](char16_t c) {
-            if (pendingTab) {
-                out.push_back(u'\t');
-                pendingTab = false;
-            }
-            out.push_back(c == kLineBreak ? u'\n' : c);
-        };
         for (char16_t c : p.listText)
             put(c);
         for (const TextRun& run : p.runs)
             if (!run.format.hidden && !run.picture)
                 for (char16_t c : run.text)
                     put(c);
-        if (p.cellEnd == CellEnd::Row)
-            pendingTab = false;
+        const bool last = i + 1 == doc.paragraphs.size();
+        switch (p.cellEnd) {
+        case CellEnd::Cell:
+            ++pendingTabs;
+            break;
+        case CellEnd::Row:
+            pendingTabs = 0;
+            if (!last)
+                out.push_back(u'\n');
+            break;
+        case CellEnd::None:
+            out.append(pendingTabs, u'\t');
+            pendingTabs = 0;
+            if (!last)
+                out.push_back(u'\n');
+            break;
+        }
     }
     return out;
 }

@@ -54,7 +54,7 @@ public:
             m_pic.data.push_back(b);
     }
     bool IsOpaque() const { return m_pic.kind == Picture::Kind::Opaque; }
-    // The picture read, given the RTF text of its group; nullptr when there is nothing to show.
+    // The picture read, given the RTF text of its group.
     std::shared_ptr<Picture> Finish(std::string source);
 
 private:

@@ -210,7 +210,7 @@ private:
 
     // The label as text every reader shows (\pntext) and the numbering behind it (\pn).
     static void WriteNumbering(std::string& out, const Paragraph& p, int number) {
-        if (p.list.kind == ListKind::None)
+        if (p.list.kind == ListKind::None && p.listText.empty())
             return;
         const std::u16string label = p.listText.empty() ? DefaultListLabel(p.list.kind, number) : p.listText;
         out += "{\\pntext\\f0 ";
@@ -219,6 +219,9 @@ private:
         std::u16string mark = label;
         while (!mark.empty() && (mark.back() == u'\t' || mark.back() == u' '))
             mark.pop_back();
+        // A label without a mark would be numbered anew by the reader: it stays text only.
+        if (p.list.kind == ListKind::None || mark.find_first_not_of(u" \t") == std::u16string::npos)
+            return;
         if (p.list.kind == ListKind::Bullet) {
             out += "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb ";
             AppendText(out, mark.empty() ? u"\u2022" : mark, false);
