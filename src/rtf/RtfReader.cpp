@@ -106,6 +106,11 @@ public:
             status.tooDeep = true;
         if (m_unkept)
             status.unkept = true;
+        if constexpr (Builder::kWantsFormat) {
+            // A picture cut off by the end of the input still belongs to its paragraph.
+            if (m_pictOpen && !m_stack.empty())
+                FinishPicture();
+        }
         if constexpr (Builder::kWantsFormat)
             m_builder.Finish(rtf::ParagraphProps(m_lastAlign, m_lastPara, CellEnd::None));
         else
@@ -550,6 +555,7 @@ private:
                 EnterSkip();
             } else {
                 m_pictToText = st.dest == Dest::Text;
+                m_pictOpen = true;
                 st.dest = Dest::Picture;
                 m_pict = rtf::PictureReader{};
                 m_pictStart = m_wordStart;
@@ -641,6 +647,7 @@ private:
             for (const Ch* q = m_pictStart; q && q < m_p; ++q)
                 source.push_back(static_cast<char>(*q));
         }
+        m_pictOpen = false;
         auto picture = m_pict.Finish(std::move(source));
         if (!m_pictToText)
             return;
@@ -987,6 +994,7 @@ private:
     rtf::PictureReader m_pict;
     const Ch* m_pictStart = nullptr;
     bool m_pictToText = false;
+    bool m_pictOpen = false; // a picture's group is being read
 
     int m_codePage = 1252;
     int m_defaultFont = 0;

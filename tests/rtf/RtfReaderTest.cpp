@@ -142,6 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(\pard{\*\pn\pnlvlblt{\pntxtb\'b7}}g\par\pard{\*\pn\pnlvlblt}h})",
                   u"1.\ta\n2.\tb\nplain\n(III)\tc\n(IV)\td\na.\te\ni.\tf\n·\tg\n•\th"},
         PlainCase{"visibleLabelWins", R"({\rtf1{\pntext\f0 7)\tab}{\*\pn\pnlvlbody\pndec}x})", u"7)\tx"},
+        // Cells, rows, pictures and labels read the same as text and as a document.
+        PlainCase{"emptyCellsOneTabEach", R"({\rtf1 a\cell\cell b\cell\row})", u"a\t\tb"},
+        PlainCase{"cellThenParagraph", R"({\rtf1 a\cell\par})", u"a\t"},
+        PlainCase{"rowWithoutCell", R"({\rtf1 a\row b})", u"a\nb"},
+        PlainCase{"labelAfterCell", R"({\rtf1\intbl\cell C\cell{\pntext\'b7\tab}{\*\pn\pnlvlblt{\pntxtb\'b7}}Item\par})",
+                  u"\tC\t·\tItem"},
+        PlainCase{"pictureAloneIsAParagraph", R"({\rtf1 a\par{\pict\wmetafile8 01}})", u"a\n"},
+        PlainCase{"pictureSkipsItsInnerDestinations", R"({\rtf1 a{\pict{\fldrslt x}}b})", u"ab"},
         PlainCase{"emptyNumberedParagraphShowsItsNumber", R"({\rtf1{\*\pn\pnlvlbody\pndec}\par x})", u"1\t\n2\tx"}),
     [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
 
