@@ -108,8 +108,12 @@ public:
             status.unkept = true;
         if constexpr (Builder::kWantsFormat) {
             // A picture cut off by the end of the input still belongs to its paragraph.
-            if (m_pictOpen && !m_stack.empty())
-                FinishPicture();
+            if (m_pictOpen && !m_stack.empty()) {
+                // Its RTF is unfinished, so an opaque one keeps none, lest it unbalance what we write.
+                if (m_pict.IsOpaque())
+                    m_pict = rtf::PictureReader{};
+                FinishPicture(true);
+            }
         }
         if constexpr (Builder::kWantsFormat)
             m_builder.Finish(rtf::ParagraphProps(m_lastAlign, m_lastPara, CellEnd::None));
@@ -639,12 +643,14 @@ private:
     }
 
     // A picture's group has closed: PNG and JPEG keep their bytes, anything else its RTF text.
-    void FinishPicture() {
+    void FinishPicture(bool cutOff = false) {
         // An opaque picture keeps its RTF as a group of its own, from \pict to the group's end.
         std::string source;
         if (m_pict.IsOpaque()) {
             source.push_back('{');
-            for (const Ch* q = m_pictStart; q && q < m_p; ++q)
+            if (cutOff)
+                source += "\\pict}";
+            for (const Ch* q = m_pictStart; !cutOff && q && q < m_p; ++q)
                 source.push_back(static_cast<char>(*q));
         }
         m_pictOpen = false;
