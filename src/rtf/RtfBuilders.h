@@ -33,8 +33,9 @@ public:
         m_out += label;
         m_endedWithPar = false;
     }
-    // A picture has no text, but its paragraph is one.
+    // A picture or hidden text shows no text, but its paragraph is one.
     void Picture(std::shared_ptr<const hl::Picture>, const CharFormat&) { m_endedWithPar = false; }
+    void Invisible() { m_endedWithPar = false; }
     void EndParagraph(const Paragraph&) {
         m_out.push_back(u'\n');
         m_endedWithPar = true;

@@ -859,11 +859,14 @@ private:
         GroupState& st = Top();
         switch (st.dest) {
         case Dest::Text:
-            if (st.hidden && !Builder::kWantsFormat) {
-                // Hidden text opens its paragraph as it does for the document path.
-                if (!m_paraOpen)
-                    BeginParagraph();
-                return;
+            if constexpr (!Builder::kWantsFormat) {
+                if (st.hidden) {
+                    // Hidden text opens its paragraph and belongs to it, as in the document path.
+                    if (!m_paraOpen)
+                        BeginParagraph();
+                    m_builder.Invisible();
+                    return;
+                }
             }
             Flush();
             m_builder.Char(c);
