@@ -42,7 +42,9 @@ constexpr std::array<bool, 128> kPlainAscii = [] {
 
 enum class Dest : std::uint8_t { Text, FontTable, ColourTable, FieldInst, Picture, PnDef, PnText, ListText };
 
-constexpr std::size_t kMaxListText = 64;
+constexpr std::size_t kMaxListText = 64; // the text before or after a \pn number
+// A label read as text holds at least what paragraph numbering makes: both texts, a number, a tab.
+constexpr std::size_t kMaxLabel = 2 * kMaxListText + 32;
 constexpr std::size_t kMaxCells = 64;
 
 struct GroupState {
@@ -872,7 +874,7 @@ private:
             m_builder.Char(c);
             break;
         case Dest::ListText:
-            if (m_listText.size() < kMaxListText)
+            if (m_listText.size() < kMaxLabel)
                 m_listText.push_back(c);
             break;
         case Dest::PnText: {
