@@ -695,6 +695,7 @@ private:
             if (end == CellEnd::Cell) {
                 // In plain text a cell's end is a tab, and only when something follows in its row.
                 ++m_pendingCellTabs;
+                m_builder.Invisible(); // the cell is a paragraph of the document
                 m_paraOpen = false;
                 m_listText.clear();
                 return;
