@@ -30,7 +30,8 @@ public:
         m_endedWithPar = false;
     }
     void ListText(const std::u16string& label) {
-        m_out += label;
+        for (char16_t c : label)
+            m_out.push_back(c == kLineBreak ? u'\n' : c);
         m_endedWithPar = false;
     }
     // A picture or hidden text shows no text, but its paragraph is one.
