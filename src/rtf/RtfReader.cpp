@@ -152,6 +152,11 @@ private:
             return;
         }
         const GroupState closed = Top();
+        if constexpr (Builder::kWantsFormat) {
+            // A picture in the outermost group is finished while that group's state is still there.
+            if (closed.dest == Dest::Picture && m_stack.size() == 1)
+                FinishPicture();
+        }
         m_stack.pop_back();
         if (closed.dest == Dest::FontTable)
             CommitFont();

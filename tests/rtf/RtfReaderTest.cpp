@@ -151,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"pictureAloneIsAParagraph", R"({\rtf1 a\par{\pict\wmetafile8 01}})", u"a\n"},
         PlainCase{"emptyCellAfterLastParagraph", R"({\rtf1 a\par\cell})", u"a\n"},
         PlainCase{"lineBreakInLabel", R"({\rtf1{\pntext a\line b\tab}x})", u"a\nb\tx"},
+        PlainCase{"pictureInTheOutermostGroup", "{\\\n\\pict}", u"\n"},
         PlainCase{"hiddenAloneIsAParagraph", R"({\rtf1 a\par{\v h}})", u"a\n"},
         PlainCase{"pictureSkipsItsInnerDestinations", R"({\rtf1 a{\pict{\fldrslt x}}b})", u"ab"},
         PlainCase{"emptyNumberedParagraphShowsItsNumber", R"({\rtf1{\*\pn\pnlvlbody\pndec}\par x})", u"1\t\n2\tx"}),
