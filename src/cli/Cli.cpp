@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/JsonFormat.h"
 #include "model/FindMatch.h"
@@ -318,18 +320,34 @@ std::u16string TitlePath(const NotesMgr& db, const NoteItem& item) {
     return joined;
 }
 
+// When a file was last written and how long it is; nothing when it cannot be read.
+std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>> FileStamp(const std::string& path) {
+    std::error_code timeError, sizeError;
+    const auto time = std::filesystem::last_write_time(path, timeError);
+    const auto size = std::filesystem::file_size(path, sizeError);
+    if (timeError || sizeError)
+        return std::nullopt;
+    return std::make_pair(time, size);
+}
+
 int Reminders(Io& io, const Args& a) {
     NeedPositional(a, 1);
     const auto at = a.values.find("--at");
     const SYSTEMTIME now = at == a.values.end() ? LocalNow() : ParseLocalTime(at->second);
+    const std::string& path = a.positional[0];
+    const auto stamp = FileStamp(path);
     NotesMgr db;
-    Open(io, a, db, a.positional[0]);
+    Open(io, a, db, path);
     const std::vector<std::int32_t> due = db.CheckReminders(now);
     for (std::int32_t id : due)
         io.out << id << "\t" << ToUtf8(TitlePath(db, *db.FindItem(id))) << "\n";
     // Only the scan's stamps changed; nothing to write when it stamped nothing.
-    if (a.Has("--record") && !due.empty())
-        SaveOrFail(io, db, a.positional[0]);
+    if (!a.Has("--record") || due.empty())
+        return ExitOk;
+    // The application may have saved meanwhile: writing back what was read would undo that.
+    if (FileStamp(path) != stamp)
+        return Report(io, ExitFailure, path + " changed while it was read; the reminders were not recorded");
+    SaveOrFail(io, db, path);
     return ExitOk;
 }
 

@@ -248,3 +248,24 @@ TEST_F(Cli, RemindersListsDueItemsAndRecordsOnlyTheStamps) {
         EXPECT_EQ(r.code, cli::ExitUsage) << bad;
     }
 }
+
+TEST_F(Cli, RemindersDoNotRecordOverAFileSavedMeanwhile) {
+    const std::string file = (dir / "r.hlx").string();
+    const std::string newer = (dir / "newer.hlx").string();
+    ASSERT_EQ(RunCli({"import", "-", file, "--no-password"}, "", kReminders).code, 0);
+    std::string edited = kReminders;
+    edited.replace(edited.find("\"Dentist\""), 9, "\"Dentist, moved to Friday\"");
+    ASSERT_EQ(RunCli({"import", "-", newer, "--no-password"}, "", edited).code, 0);
+    const auto saved = ReadBytes(newer);
+
+    // The application saves while the tool waits for the password, before the file is read.
+    std::ostringstream out, err;
+    cli::Io io{out, err, nullptr, [&](const char*) -> std::optional<std::string> {
+                   WriteBytes(file, saved);
+                   return std::string();
+               }};
+    EXPECT_EQ(cli::Run({"reminders", file, "--at", "2027-03-05 10:00", "--record"}, io), cli::ExitFailure);
+    EXPECT_EQ(out.str(), "2\tWallet/Bills/Rent\n3\tWallet/Dentist, moved to Friday\n");
+    EXPECT_NE(err.str().find("not recorded"), std::string::npos) << err.str();
+    EXPECT_EQ(ReadBytes(file), saved);
+}
