@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -41,6 +42,13 @@ std::uint16_t StoredDayOfWeek(int mondayFirst) {
     return static_cast<std::uint16_t>((mondayFirst + 1) % 7);
 }
 
+// The locale's short time without seconds, which a reminder does not have.
+QString ShortTimeFormat() {
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]s{1,2}")));
+    return format;
+}
+
 } // namespace
 
 CNotePropReminder::CNotePropReminder(NoteItem& item, bool folder, QWidget* parent)
@@ -54,7 +62,7 @@ CNotePropReminder::CNotePropReminder(NoteItem& item, bool folder, QWidget* paren
 
     m_timeLabel->setFont(BoldFont(font()));
     m_timeLabel->setBuddy(m_timePicker);
-    m_timePicker->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    m_timePicker->setDisplayFormat(ShortTimeFormat());
     m_datePicker->setDisplayFormat(ShortDateFormat());
     m_datePicker->setCalendarPopup(true);
     // The years a stored time can hold that the picker can show too.

@@ -89,6 +89,8 @@ TEST(NotePropReminder, AFreshNoteShowsItsCreationTimeAndTheEnablingRulesFollowTh
     ASSERT_TRUE(sheet.SetActivePage(tab));
     auto& page = dynamic_cast<CNotePropReminder&>(*sheet.Page(tab));
     EXPECT_TRUE(page.TimeLabel()->font().bold());
+    EXPECT_FALSE(page.TimePicker()->displayFormat().contains(QLatin1Char('s'))); // no seconds
+    EXPECT_TRUE(page.DatePicker()->displayFormat().contains(QStringLiteral("yyyy")));
 
     const SYSTEMTIME& made = fresh.ReminderTime;
     Shown s = Read(page);
