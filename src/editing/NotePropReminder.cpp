@@ -133,7 +133,8 @@ bool CNotePropReminder::OnSetActive() {
     if (item.ReminderKind >= 0 && item.ReminderKind < kKindCount)
         m_kinds[static_cast<std::size_t>(item.ReminderKind)]->setChecked(true);
     for (int day = 0; day < kDayCount; ++day)
-        m_days[static_cast<std::size_t>(day)]->setChecked((item.ReminderDays & WeekdayBit(StoredDayOfWeek(day))) != 0);
+        m_days[static_cast<std::size_t>(day)]->setChecked(
+            (item.ReminderDays & WeekdayBit(StoredDayOfWeek(day))) != 0);
     m_loading = false;
     ApplyReminderRule();
     return true;

@@ -25,8 +25,8 @@ constexpr int kMargin = 5; // pixels
 CReminderAlerts::CReminderAlerts(NotesMgr& db, std::vector<std::int32_t> due, Prompter& prompter,
                                  QWidget* parent)
     : CSoftKeyDialog(parent, Str(ids::PageReminder), kSizeDu), m_db(db), m_due(std::move(due)),
-      m_prompter(prompter), m_label(new QLabel(Str(ids::AlertsLabel), Body())), m_list(new QListWidget(Body())),
-      m_open(new QPushButton(Str(ids::AlertsOpen), Body())) {
+      m_prompter(prompter), m_label(new QLabel(Str(ids::AlertsLabel), Body())),
+      m_list(new QListWidget(Body())), m_open(new QPushButton(Str(ids::AlertsOpen), Body())) {
     SoftKeys()->SetLeft(Str(ids::AlertsOpen));
     SoftKeys()->SetRight(Str(ids::Cancel));
     disconnect(SoftKeys(), nullptr, this, nullptr);

@@ -19,7 +19,8 @@ class Prompter;
 class CReminderAlerts : public CSoftKeyDialog {
     Q_OBJECT
 public:
-    CReminderAlerts(NotesMgr& db, std::vector<std::int32_t> due, Prompter& prompter, QWidget* parent = nullptr);
+    CReminderAlerts(NotesMgr& db, std::vector<std::int32_t> due, Prompter& prompter,
+                    QWidget* parent = nullptr);
 
     QListWidget* List() const { return m_list; }
     QPushButton* OpenButton() const { return m_open; }

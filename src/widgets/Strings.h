@@ -106,7 +106,7 @@ enum : int {
     // Reminders: the Reminder page and the alerts dialog.
     EnableReminder = 1620,
     ReminderTimeLabel = 1621,
-    ReminderOnce = 1622, // then Daily, Weekly, Monthly, Yearly
+    ReminderOnce = 1622,   // then Daily, Weekly, Monthly, Yearly
     ReminderMonday = 1627, // then Tuesday ... Sunday
     AlertsLabel = 1634,
     AlertsOpen = 1635,

@@ -224,7 +224,8 @@ TEST_F(Cli, RemindersListsDueItemsAndRecordsOnlyTheStamps) {
     EXPECT_EQ(early.out, "");
 
     const auto before = cli::Json::parse(RunCli({"export", file, "--no-password"}).out);
-    const Result recorded = RunCli({"reminders", file, "--at", "2027-03-05 10:00", "--record", "--no-password"});
+    const Result recorded =
+        RunCli({"reminders", file, "--at", "2027-03-05 10:00", "--record", "--no-password"});
     EXPECT_EQ(recorded.code, 0) << recorded.err;
     EXPECT_EQ(recorded.out, due);
     EXPECT_EQ(ReadBytes(file + ".bak"), original);

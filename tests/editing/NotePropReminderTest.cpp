@@ -44,9 +44,14 @@ struct Shown {
 };
 
 Shown Read(const CNotePropReminder& page) {
-    Shown s{page.EnableBox()->isChecked(), page.DatePicker()->date(), page.TimePicker()->time(), -1, 0,
+    Shown s{page.EnableBox()->isChecked(),
+            page.DatePicker()->date(),
+            page.TimePicker()->time(),
+            -1,
+            0,
             page.TimePicker()->isEnabled() && page.DatePicker()->isEnabled() && page.TimeLabel()->isEnabled(),
-            true, true};
+            true,
+            true};
     for (int kind = 0; kind < 5; ++kind) {
         if (page.KindButton(kind)->isChecked())
             s.kind = kind;
@@ -196,8 +201,10 @@ TEST(NotePropReminder, ATimeThePickersCannotShowIsKeptUntilTheUserPicksAnother) 
         const SYSTEMTIME after = hl::LocalNow();
         // The pickers show when the page was made.
         const QDateTime shown(on.page.DatePicker()->date(), on.page.TimePicker()->time());
-        EXPECT_GE(shown, QDateTime(QDate(before.wYear, before.wMonth, before.wDay), QTime(before.wHour, before.wMinute)));
-        EXPECT_LE(shown, QDateTime(QDate(after.wYear, after.wMonth, after.wDay), QTime(after.wHour, after.wMinute)));
+        EXPECT_GE(shown, QDateTime(QDate(before.wYear, before.wMonth, before.wDay),
+                                   QTime(before.wHour, before.wMinute)));
+        EXPECT_LE(shown,
+                  QDateTime(QDate(after.wYear, after.wMonth, after.wDay), QTime(after.wHour, after.wMinute)));
 
         // Leaving without touching them keeps the damaged value, twice over.
         on.page.EnableBox()->click();

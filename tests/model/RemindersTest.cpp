@@ -34,23 +34,25 @@ struct DueCase {
 
 // 2026-03-10 is a Tuesday.
 const DueCase kDueCases[] = {
-    {"once before its minute", ReminderOnce, At(2026, 3, 10, 9, 30), kNever, At(2026, 3, 10, 9, 29, 59), false},
+    {"once before its minute", ReminderOnce, At(2026, 3, 10, 9, 30), kNever, At(2026, 3, 10, 9, 29, 59),
+     false},
     {"once at its minute", ReminderOnce, At(2026, 3, 10, 9, 30), kNever, At(2026, 3, 10, 9, 30, 0), true},
-    {"once, seconds ignored", ReminderOnce, At(2026, 3, 10, 9, 30, 45), kNever, At(2026, 3, 10, 9, 30, 0), true},
-    {"once at the end of its minute", ReminderOnce, At(2026, 3, 10, 9, 30), kNever, At(2026, 3, 10, 9, 30, 59),
+    {"once, seconds ignored", ReminderOnce, At(2026, 3, 10, 9, 30, 45), kNever, At(2026, 3, 10, 9, 30, 0),
      true},
+    {"once at the end of its minute", ReminderOnce, At(2026, 3, 10, 9, 30), kNever,
+     At(2026, 3, 10, 9, 30, 59), true},
     {"once days later", ReminderOnce, At(2026, 3, 10, 9, 30), kNever, At(2026, 4, 1, 0, 0), true},
     {"once already fired", ReminderOnce, At(2026, 3, 10, 9, 30), At(2026, 3, 10, 9, 30, 12),
      At(2026, 3, 11, 9, 30), false},
     {"once with a stamp older than its time", ReminderOnce, At(2026, 3, 10, 10, 0), At(2026, 3, 10, 9, 30),
      At(2026, 3, 10, 10, 0), true},
     {"daily before its time", ReminderDaily, At(2026, 3, 17, 8, 0), kNever, At(2026, 3, 10, 7, 59), false},
-    {"daily dated next week is due today", ReminderDaily, At(2026, 3, 17, 8, 0), kNever, At(2026, 3, 10, 8, 0),
-     true},
+    {"daily dated next week is due today", ReminderDaily, At(2026, 3, 17, 8, 0), kNever,
+     At(2026, 3, 10, 8, 0), true},
     {"daily fired today", ReminderDaily, At(2026, 3, 10, 8, 0), At(2026, 3, 10, 8, 0), At(2026, 3, 10, 20, 0),
      false},
-    {"daily fired yesterday", ReminderDaily, At(2026, 3, 10, 8, 0), At(2026, 3, 9, 8, 0), At(2026, 3, 10, 8, 1),
-     true},
+    {"daily fired yesterday", ReminderDaily, At(2026, 3, 10, 8, 0), At(2026, 3, 9, 8, 0),
+     At(2026, 3, 10, 8, 1), true},
     {"daily fired on the same day a month ago", ReminderDaily, At(2026, 3, 10, 8, 0), At(2026, 2, 10, 8, 0),
      At(2026, 3, 10, 8, 0), true},
     {"weekly follows the daily rule", ReminderWeekly, At(2026, 1, 1, 8, 0), At(2026, 3, 9, 8, 0),
@@ -79,8 +81,8 @@ const DueCase kDueCases[] = {
      At(2026, 3, 1, 0, 0), true},
     {"yearly fired this year", ReminderYearly, At(2024, 2, 29, 9, 0), At(2026, 3, 1, 0, 0),
      At(2026, 12, 31, 23, 59), false},
-    {"yearly on its day before its time", ReminderYearly, At(2020, 7, 4, 18, 30), kNever, At(2026, 7, 4, 18, 29),
-     false},
+    {"yearly on its day before its time", ReminderYearly, At(2020, 7, 4, 18, 30), kNever,
+     At(2026, 7, 4, 18, 29), false},
     {"yearly on its day at its time", ReminderYearly, At(2020, 7, 4, 18, 30), kNever, At(2026, 7, 4, 18, 30),
      true},
     // Fields compare unsigned: a damaged hour of 0xFFFF lies after every real one.
@@ -110,7 +112,8 @@ TEST(Reminders, DueRuleAndStamp) {
 }
 
 TEST(Reminders, WeekdayBitsAndCalendar) {
-    const std::uint32_t expected[] = {0x10, 0x10000000, 0x01000000, 0x00100000, 0x00010000, 0x00001000, 0x100};
+    const std::uint32_t expected[] = {0x10,       0x10000000, 0x01000000, 0x00100000,
+                                      0x00010000, 0x00001000, 0x100};
     std::uint32_t all = 0;
     for (std::uint16_t day = 0; day < 7; ++day) {
         EXPECT_EQ(WeekdayBit(day), expected[day]) << day;

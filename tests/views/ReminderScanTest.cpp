@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -184,6 +185,31 @@ TEST_F(ReminderScanTest, AScanWaitsForAnOpenDialogOrSheetAndDoesNotMarkTheDataba
     WaitForScans();
     EXPECT_EQ(prompter.dialogTitles, (std::vector<QString>{"Reminder", "Note", "Reminder"}));
     EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ReminderScanTest, ANoteWhoseReminderIsSwitchedOffOnThePageIsNoLongerBold) {
+    view.RebuildTree();
+    auto bold = [this](std::int32_t id) {
+        return view.Model()->IndexOf(id).data(Qt::FontRole).value<QFont>().bold();
+    };
+    ASSERT_TRUE(bold(gym));
+    view.SelectItem(gym);
+    prompter.dialogs.push_back([](QDialog& dialog) {
+        auto& sheet = dynamic_cast<hl::CNotePropSheet&>(dialog);
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            if (auto* page = dynamic_cast<hl::CNotePropReminder*>(sheet.Page(i))) {
+                ASSERT_TRUE(sheet.SetActivePage(i));
+                page->EnableBox()->click();
+            }
+        }
+        sheet.SoftKeys()->Left()->click();
+    });
+    view.RunCommand(hl::CommandId::OpenItem);
+    EXPECT_EQ(Item(gym).ReminderOn, 0);
+    EXPECT_FALSE(bold(gym));
+    view.RebuildTree();
+    EXPECT_FALSE(bold(gym));
+    EXPECT_TRUE(bold(rent));
 }
 
 } // namespace
