@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/JsonFormat.h"
 #include "model/FindMatch.h"
 #include "model/NotesMgr.h"
+#include "model/Reminders.h"
 #include "model/TextUtil.h"
 #include "model/TreeOrder.h"
 #include "rtf/RichToPlain.h"
@@ -33,6 +37,9 @@ commands:
                                    matching items in tree order: Id, a tab, the title path
   attachment DB.hlx ID OUTFILE     write an item's attached file ("-" for standard output)
   passwd DB.hlx                    change the password (current, new, new again)
+  reminders DB.hlx [--at "YYYY-MM-DD HH:MM"] [--record]
+                                   items whose reminder is due at that local time (default
+                                   now): Id, a tab, the title path; --record saves the stamps
 
 The password is asked on a terminal; otherwise it is the first line of standard input.
 --no-password uses the empty password without reading anything.
@@ -279,6 +286,71 @@ int Passwd(Io& io, const Args& a) {
     return ExitOk;
 }
 
+// "YYYY-MM-DD HH:MM" as local calendar time, with its day of week.
+SYSTEMTIME ParseLocalTime(const std::string& text) {
+    static constexpr std::string_view kPattern = "dddd-dd-dd dd:dd";
+    bool ok = text.size() == kPattern.size();
+    for (std::size_t i = 0; ok && i < kPattern.size(); ++i)
+        ok = kPattern[i] == 'd' ? text[i] >= '0' && text[i] <= '9' : text[i] == kPattern[i];
+    auto number = [&text](std::size_t at, std::size_t digits) { return std::stoi(text.substr(at, digits)); };
+    const int year = ok ? number(0, 4) : 0, month = ok ? number(5, 2) : 0, day = ok ? number(8, 2) : 0;
+    const int hour = ok ? number(11, 2) : 0, minute = ok ? number(14, 2) : 0;
+    if (!ok || !IsValidDate(year, month, day) || hour > 23 || minute > 59)
+        throw UsageError("--at takes a local time as \"YYYY-MM-DD HH:MM\"");
+    SYSTEMTIME t;
+    t.wYear = static_cast<std::uint16_t>(year);
+    t.wMonth = static_cast<std::uint16_t>(month);
+    t.wDayOfWeek = DayOfWeek(year, month, day);
+    t.wDay = static_cast<std::uint16_t>(day);
+    t.wHour = static_cast<std::uint16_t>(hour);
+    t.wMinute = static_cast<std::uint16_t>(minute);
+    return t;
+}
+
+// The titles from the top item down to the item, joined by "/".
+std::u16string TitlePath(const NotesMgr& db, const NoteItem& item) {
+    std::vector<const NoteItem*> chain;
+    std::set<std::int32_t> seen; // a damaged file may link folders in a circle
+    for (const NoteItem* at = &item; at && seen.insert(at->Id).second;
+         at = at->ParentId == at->Id ? nullptr : db.FindItem(at->ParentId))
+        chain.push_back(at);
+    std::u16string joined;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        joined += (it == chain.rbegin() ? u"" : u"/") + Label(db, **it);
+    return joined;
+}
+
+// When a file was last written and how long it is; nothing when it cannot be read.
+std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>> FileStamp(const std::string& path) {
+    std::error_code timeError, sizeError;
+    const auto time = std::filesystem::last_write_time(path, timeError);
+    const auto size = std::filesystem::file_size(path, sizeError);
+    if (timeError || sizeError)
+        return std::nullopt;
+    return std::make_pair(time, size);
+}
+
+int Reminders(Io& io, const Args& a) {
+    NeedPositional(a, 1);
+    const auto at = a.values.find("--at");
+    const SYSTEMTIME now = at == a.values.end() ? LocalNow() : ParseLocalTime(at->second);
+    const std::string& path = a.positional[0];
+    const auto stamp = FileStamp(path);
+    NotesMgr db;
+    Open(io, a, db, path);
+    const std::vector<std::int32_t> due = db.CheckReminders(now);
+    for (std::int32_t id : due)
+        io.out << id << "\t" << ToUtf8(TitlePath(db, *db.FindItem(id))) << "\n";
+    // Only the scan's stamps changed; nothing to write when it stamped nothing.
+    if (!a.Has("--record") || due.empty())
+        return ExitOk;
+    // The application may have saved meanwhile: writing back what was read would undo that.
+    if (FileStamp(path) != stamp)
+        return Report(io, ExitFailure, path + " changed while it was read; the reminders were not recorded");
+    SaveOrFail(io, db, path);
+    return ExitOk;
+}
+
 } // namespace
 
 std::optional<std::string> ReadLine(std::istream& in) {
@@ -312,6 +384,8 @@ int Run(const std::vector<std::string>& args, Io& io) {
             return Attachment(io, Parse(rest, {}, {}));
         if (command == "passwd")
             return Passwd(io, Parse(rest, {}, {}));
+        if (command == "reminders")
+            return Reminders(io, Parse(rest, {"--record"}, {"--at"}));
         return Report(io, ExitUsage, "unknown command " + command + "\n" + kUsage);
     } catch (const UsageError& e) {
         return Report(io, ExitUsage, std::string(e.what()) + "\n" + kUsage);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "editing/NotePropNotes.h"
+#include "editing/NotePropReminder.h"
 #include "widgets/Strings.h"
 
 namespace hl {
@@ -20,9 +21,10 @@ CNotePropPage* MakePage(NotePage kind, NotesMgr&, NoteItem& item, bool folder, P
     switch (kind) {
     case NotePage::Notes:
         return new CNotePropNotes(item, folder, prompter);
+    case NotePage::Reminder:
+        return new CNotePropReminder(item, folder);
     case NotePage::Data:
     case NotePage::Icons:
-    case NotePage::Reminder:
     case NotePage::File:
         return nullptr;
     }

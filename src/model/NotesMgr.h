@@ -82,6 +82,13 @@ public:
     void AddRecentFile(const std::u16string& path);
     void RemoveRecentFile(std::size_t position);
 
+    // Whether an item's reminder is due at now (local time); a due item's ReminderLastFired
+    // becomes now. Seconds never count.
+    static bool IsReminderDue(NoteItem& item, const SYSTEMTIME& now);
+    // The Ids of the enabled items whose reminders are due at now, in ascending Id order, their
+    // stamps set. A weekly reminder is only checked on its weekdays. The modified flag stays.
+    std::vector<std::int32_t> CheckReminders(const SYSTEMTIME& now);
+
     // Pseudo-random value 0..32767 (nonce and header filler).
     std::uint16_t NextRandom();
 

@@ -15,6 +15,7 @@
 #include "editing/NotePropSheet.h"
 #include "model/NotesMgr.h"
 #include "views/NotesTreeModel.h"
+#include "views/ReminderScan.h"
 #include "widgets/Prompter.h"
 #include "widgets/RichEdit.h"
 #include "widgets/Strings.h"
@@ -60,7 +61,12 @@ QString NewNoteText() {
 
 CNotesView::CNotesView(CNotesDoc& doc, CommandDispatcher* dispatcher, QWidget* parent)
     : CViewBase(doc, parent), m_dispatcher(dispatcher), m_tree(new QTreeView(this)),
-      m_model(new CNotesTreeModel(doc.Mgr(), this)) {
+      m_model(new CNotesTreeModel(doc.Mgr(), this)),
+      m_reminders(new CReminderScan(
+          doc, this,
+          // The alerts wait for the tree of a new database, and never cover an open sheet.
+          [this] { return m_sheetOpen || m_stale || m_refresh.isActive(); },
+          [this](std::int32_t id) { m_model->Relabel(id); })) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tree);
@@ -110,6 +116,16 @@ void CNotesView::OnUpdate() {
     m_stale = true;
     // Starting it again restarts the delay, so a burst of updates rebuilds once.
     m_refresh.start();
+    // A database just opened or made may hold reminders that fell due meanwhile.
+    m_reminders->StartPeriod();
+    m_reminders->Request();
+}
+
+bool CNotesView::event(QEvent* event) {
+    // The window activation reaches the view through its window.
+    if (event->type() == QEvent::WindowActivate)
+        m_reminders->Request();
+    return CViewBase::event(event);
 }
 
 void CNotesView::RebuildTree() {

@@ -10,6 +10,7 @@ class QTreeView;
 namespace hl {
 
 class CNotesTreeModel;
+class CReminderScan;
 class CommandDispatcher;
 struct NoteItem;
 
@@ -35,6 +36,9 @@ public:
     QTreeView* Tree() const { return m_tree; }
     CNotesTreeModel* Model() const { return m_model; }
     const QTimer& RefreshTimer() const { return m_refresh; }
+    // The reminder scan: after every open and New, every 20 seconds, and when the window
+    // becomes active again.
+    CReminderScan& Reminders() const { return *m_reminders; }
 
     // Clears and refills the tree: only the database item is expanded, nothing is selected.
     void RebuildTree();
@@ -54,6 +58,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     enum class Kind { None, Database, Folder, Note };
@@ -70,6 +75,7 @@ private:
     QTreeView* m_tree;
     CNotesTreeModel* m_model;
     QTimer m_refresh;
+    CReminderScan* m_reminders;
     bool m_stale = false;
     bool m_sheetOpen = false;
 };

@@ -102,6 +102,14 @@ enum : int {
     PageReminder = 1603,
     PageFile = 1604,
     NoteTitleLabel = 1605,
+
+    // Reminders: the Reminder page and the alerts dialog.
+    EnableReminder = 1620,
+    ReminderTimeLabel = 1621,
+    ReminderOnce = 1622,   // then Daily, Weekly, Monthly, Yearly
+    ReminderMonday = 1627, // then Tuesday ... Sunday
+    AlertsLabel = 1634,
+    AlertsOpen = 1635,
 };
 } // namespace ids
 

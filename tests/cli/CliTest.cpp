@@ -184,3 +184,89 @@ TEST_F(Cli, AttachmentAndPasswd) {
     EXPECT_EQ(RunCli({"ls", db}, "pw\n").code, 3);
     EXPECT_EQ(RunCli({"ls", db}, "new one\n").code, 0);
 }
+
+namespace {
+// 2027-03-05 is a Friday. Time fields: year, month, day of week, day, hour, minute.
+const char* kReminders = R"({
+  "Title": "Wallet",
+  "Items": [
+    {"Id": 0, "ParentId": -1, "IsFolder": 1, "Title": "root"},
+    {"Id": 1, "ParentId": 0, "IsFolder": 1, "Title": "Bills"},
+    {"Id": 2, "ParentId": 1, "IsFolder": 0, "Title": "Rent", "ReminderOn": 1, "ReminderKind": 3,
+     "ReminderTime": [2026, 12, 2, 1, 9, 0]},
+    {"Id": 3, "ParentId": 0, "IsFolder": 0, "Title": "Dentist", "ReminderOn": 1, "ReminderKind": 0,
+     "ReminderTime": [2027, 3, 5, 5, 9, 30]},
+    {"Id": 4, "ParentId": 0, "IsFolder": 0, "Title": "Gym", "ReminderOn": 1, "ReminderKind": 2,
+     "ReminderTime": [2027, 1, 1, 1, 6, 0], "ReminderDays": 268435456},
+    {"Id": 5, "ParentId": 1, "IsFolder": 0, "Title": "Off", "ReminderOn": 0, "ReminderKind": 1,
+     "ReminderTime": [2027, 1, 1, 1, 6, 0]}
+  ]
+})";
+} // namespace
+
+TEST_F(Cli, RemindersListsDueItemsAndRecordsOnlyTheStamps) {
+    const std::string file = (dir / "r.hlx").string();
+    ASSERT_EQ(RunCli({"import", "-", file, "--no-password"}, "", kReminders).code, 0);
+    const auto original = ReadBytes(file);
+    const std::string due = "2\tWallet/Bills/Rent\n3\tWallet/Dentist\n";
+
+    // Without --record the file stays as it was, so the same items are due again.
+    for (int run = 0; run < 2; ++run) {
+        const Result r = RunCli({"reminders", file, "--at", "2027-03-05 10:00", "--no-password"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, due);
+    }
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_FALSE(std::filesystem::exists(file + ".bak"));
+    // Before every reminder time: nothing, and still success.
+    const Result early = RunCli({"reminders", file, "--at", "2027-03-01 05:59", "--no-password"});
+    EXPECT_EQ(early.code, 0);
+    EXPECT_EQ(early.out, "");
+
+    const auto before = cli::Json::parse(RunCli({"export", file, "--no-password"}).out);
+    const Result recorded =
+        RunCli({"reminders", file, "--at", "2027-03-05 10:00", "--record", "--no-password"});
+    EXPECT_EQ(recorded.code, 0) << recorded.err;
+    EXPECT_EQ(recorded.out, due);
+    EXPECT_EQ(ReadBytes(file + ".bak"), original);
+    EXPECT_EQ(RunCli({"reminders", file, "--at", "2027-03-05 23:59", "--no-password"}).out, "");
+
+    // Only the stamps of the reported items changed.
+    auto after = cli::Json::parse(RunCli({"export", file, "--no-password"}).out);
+    for (int index : {2, 3}) {
+        EXPECT_EQ(after["Items"][index]["ReminderLastFired"], cli::Json::parse("[2027, 3, 5, 5, 10, 0]"));
+        after["Items"][index]["ReminderLastFired"] = before["Items"][index]["ReminderLastFired"];
+    }
+    EXPECT_EQ(after, before);
+
+    // The monthly reminder comes back next month; the Monday one on a Monday.
+    EXPECT_EQ(RunCli({"reminders", file, "--at", "2027-04-05 09:00", "--no-password"}).out,
+              "2\tWallet/Bills/Rent\n4\tWallet/Gym\n");
+
+    for (const char* bad : {"2027-02-29 10:00", "2027-3-5 10:00", "2027-03-05 24:00", "2027-03-05T10:00",
+                            "2027-03-05 10:00:00", " 2027-03-05 10:00"}) {
+        const Result r = RunCli({"reminders", file, "--at", bad, "--no-password"});
+        EXPECT_EQ(r.code, cli::ExitUsage) << bad;
+    }
+}
+
+TEST_F(Cli, RemindersDoNotRecordOverAFileSavedMeanwhile) {
+    const std::string file = (dir / "r.hlx").string();
+    const std::string newer = (dir / "newer.hlx").string();
+    ASSERT_EQ(RunCli({"import", "-", file, "--no-password"}, "", kReminders).code, 0);
+    std::string edited = kReminders;
+    edited.replace(edited.find("\"Dentist\""), 9, "\"Dentist, moved to Friday\"");
+    ASSERT_EQ(RunCli({"import", "-", newer, "--no-password"}, "", edited).code, 0);
+    const auto saved = ReadBytes(newer);
+
+    // The application saves while the tool waits for the password, before the file is read.
+    std::ostringstream out, err;
+    cli::Io io{out, err, nullptr, [&](const char*) -> std::optional<std::string> {
+                   WriteBytes(file, saved);
+                   return std::string();
+               }};
+    EXPECT_EQ(cli::Run({"reminders", file, "--at", "2027-03-05 10:00", "--record"}, io), cli::ExitFailure);
+    EXPECT_EQ(out.str(), "2\tWallet/Bills/Rent\n3\tWallet/Dentist, moved to Friday\n");
+    EXPECT_NE(err.str().find("not recorded"), std::string::npos) << err.str();
+    EXPECT_EQ(ReadBytes(file), saved);
+}
