@@ -102,6 +102,13 @@ enum : int {
     PageReminder = 1603,
     PageFile = 1604,
     NoteTitleLabel = 1605,
+
+    // Saving over a file another program changed, Save As, read-only files.
+    MenuSaveAs = 1700,
+    FileChangedOnDisk = 1701,
+    Overwrite = 1702,
+    SaveUnderAnotherName = 1703,
+    ReadOnlySuffix = 1704,
 };
 } // namespace ids
 
