@@ -24,6 +24,7 @@ constexpr CommandInfo kCommands[] = {
     {CommandId::New, QKeySequence::New, nullptr},
     {CommandId::Open, QKeySequence::Open, nullptr},
     {CommandId::Save, QKeySequence::Save, nullptr},
+    {CommandId::SaveAs, QKeySequence::SaveAs, nullptr},
     {CommandId::Exit, QKeySequence::Quit, nullptr},
     {CommandId::Cut, QKeySequence::Cut, "cut"},
     {CommandId::Copy, QKeySequence::Copy, "copy"},

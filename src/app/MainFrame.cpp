@@ -38,6 +38,7 @@ constexpr MenuRow kMenu[] = {
     {MenuRow::Command, CommandId::New},
     {MenuRow::Command, CommandId::Open},
     {MenuRow::Command, CommandId::Save},
+    {MenuRow::Command, CommandId::SaveAs},
     {MenuRow::Separator},
     {MenuRow::Command, CommandId::Exit},
     {MenuRow::PopupEnd},
@@ -75,7 +76,7 @@ constexpr std::optional<CommandId> kToolbar[] = {CommandId::Cut, CommandId::Copy
 
 // Commands whose desktop shortcut works whether or not a menu shows them.
 constexpr CommandId kShortcutCommands[] = {
-    CommandId::New,  CommandId::Open,  CommandId::Save,   CommandId::Exit, CommandId::Cut,
+    CommandId::New,  CommandId::Open,  CommandId::Save, CommandId::SaveAs, CommandId::Exit, CommandId::Cut,
     CommandId::Copy, CommandId::Paste, CommandId::Delete, CommandId::Find, CommandId::FindNext};
 
 } // namespace
@@ -187,7 +188,8 @@ void CMainFrame::UpdateCommands() {
 }
 
 void CMainFrame::UpdateTitle() {
-    setWindowTitle(Str(ids::WindowTitle).arg(m_doc.Title() + QStringLiteral("[*]")));
+    const QString readOnly = m_doc.IsReadOnly() ? Str(ids::ReadOnlySuffix) : QString();
+    setWindowTitle(Str(ids::WindowTitle).arg(m_doc.Title() + readOnly + QStringLiteral("[*]")));
     setWindowModified(m_doc.IsModified());
 }
 

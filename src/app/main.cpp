@@ -1,8 +1,10 @@
 #include <QApplication>
 
 #include "app/NotesApp.h"
+#include "storage/SecureWipe.h"
 
 int main(int argc, char* argv[]) {
+    hl::ForbidMemoryInspection();
     QApplication application(argc, argv);
     if (!hl::PrepareApplication())
         return 1;

@@ -5,6 +5,7 @@
 
 #include "cli/Cli.h"
 #include "storage/CryptoSelfTest.h"
+#include "storage/SecureWipe.h"
 
 namespace {
 // On a terminal: prompt on stderr and read without echo. Otherwise: one line of stdin.
@@ -28,6 +29,7 @@ std::optional<std::string> ReadPassword(const char* prompt) {
 } // namespace
 
 int main(int argc, char** argv) {
+    hl::ForbidMemoryInspection();
     std::ios::sync_with_stdio(false);
     // A cipher that computes wrong results would write files nobody can read back.
     if (!hl::CryptoSelfTest()) {

@@ -28,10 +28,9 @@ int QtPrompter::Exec(QDialog& dialog) {
     return dialog.exec();
 }
 
-MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons) {
-    QMessageBox box(parent);
-    box.setWindowTitle(Str(ids::AppTitle));
-    box.setText(text);
+namespace {
+
+void SetIcon(QMessageBox& box, MsgIcon icon) {
     switch (icon) {
     case MsgIcon::Information:
         box.setIcon(QMessageBox::Information);
@@ -46,6 +45,32 @@ MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon
         box.setIcon(QMessageBox::Question);
         break;
     }
+}
+
+} // namespace
+
+int QtPrompter::Choose(QWidget* parent, const QString& text, MsgIcon icon, const QStringList& buttons) {
+    QMessageBox box(parent);
+    box.setWindowTitle(Str(ids::AppTitle));
+    box.setText(text);
+    SetIcon(box, icon);
+    QList<QPushButton*> pushButtons;
+    for (int i = 0; i < buttons.size(); ++i)
+        pushButtons << box.addButton(buttons[i], i + 1 == buttons.size() ? QMessageBox::RejectRole
+                                                                         : QMessageBox::AcceptRole);
+    if (!pushButtons.isEmpty()) {
+        box.setDefaultButton(pushButtons.constFirst());
+        box.setEscapeButton(pushButtons.constLast());
+    }
+    box.exec();
+    return static_cast<int>(pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+}
+
+MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons) {
+    QMessageBox box(parent);
+    box.setWindowTitle(Str(ids::AppTitle));
+    box.setText(text);
+    SetIcon(box, icon);
     QPushButton* ok = nullptr;
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;

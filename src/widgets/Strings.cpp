@@ -125,6 +125,14 @@ constexpr Entry kTable[] = {
     {ids::Untitled, "Untitled"},
     {ids::SaveYourWork, "Please save your work and then again."},
     {ids::CheckFtpSettings, "Please check your FTP settings and then try again."},
+    // Saving over a file another program changed, Save As, read-only files.
+    {ids::MenuSaveAs, "Save As..."},
+    {57604, "Save the active document with a new name\nSave As"},
+    {ids::FileChangedOnDisk,
+     "%1 was changed by another program since it was opened. Overwrite it, save under another name, or cancel?"},
+    {ids::Overwrite, "Overwrite"},
+    {ids::SaveUnderAnotherName, "Save As..."},
+    {ids::ReadOnlySuffix, " (read-only)"},
 };
 
 const Entry* Find(int id) {

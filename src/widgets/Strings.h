@@ -110,6 +110,12 @@ enum : int {
     ReminderMonday = 1627, // then Tuesday ... Sunday
     AlertsLabel = 1634,
     AlertsOpen = 1635,
+    // Saving over a file another program changed, Save As, read-only files.
+    MenuSaveAs = 1700,
+    FileChangedOnDisk = 1701,
+    Overwrite = 1702,
+    SaveUnderAnotherName = 1703,
+    ReadOnlySuffix = 1704,
 };
 } // namespace ids
 

@@ -71,7 +71,7 @@ TEST_F(AppFixture, TheMainWindowHasItsSoftKeysMenuAndToolbar) {
         return list;
     };
     EXPECT_EQ(texts(frame.MainMenu()), (QStringList{"File", "Edit", "Tools", "-", "Help"}));
-    EXPECT_EQ(texts(frame.Popup("File")), (QStringList{"New", "Open", "Save", "-", "Exit"}));
+    EXPECT_EQ(texts(frame.Popup("File")), (QStringList{"New", "Open", "Save", "Save As...", "-", "Exit"}));
     EXPECT_EQ(texts(frame.Popup("Edit")), (QStringList{"Cut", "Copy", "Paste"}));
     EXPECT_EQ(texts(frame.Popup("Tools")),
               (QStringList{"Open", "-", "New Note", "Delete", "-", "Database Properties"}));
