@@ -5,6 +5,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "editing/NotePropFile.h"
+#include "editing/NotePropIcon.h"
 #include "editing/NotePropNotes.h"
 #include "widgets/Strings.h"
 
@@ -20,10 +22,12 @@ CNotePropPage* MakePage(NotePage kind, NotesMgr&, NoteItem& item, bool folder, P
     switch (kind) {
     case NotePage::Notes:
         return new CNotePropNotes(item, folder, prompter);
-    case NotePage::Data:
     case NotePage::Icons:
-    case NotePage::Reminder:
+        return new CNotePropIcon(item, folder);
     case NotePage::File:
+        return new CNotePropFile(item, folder, prompter);
+    case NotePage::Data:
+    case NotePage::Reminder:
         return nullptr;
     }
     return nullptr;

@@ -102,6 +102,19 @@ enum : int {
     PageReminder = 1603,
     PageFile = 1604,
     NoteTitleLabel = 1605,
+
+    // Icons and File pages, attachments.
+    FileDetails = 1660,
+    AttachNameLabel = 1661,
+    AttachSizeLabel = 1662,
+    AttachModifiedLabel = 1663,
+    AttachButton = 1664,
+    ExportButton = 1665,
+    ClearButton = 1666,
+    AttachSizeBytes = 1667,
+    AttachAskLarge = 1668,
+    AttachTooLarge = 1669,
+    AttachReplace = 1670,
 };
 } // namespace ids
 
