@@ -285,9 +285,10 @@ int Attach(Io& io, const Args& a) {
                           file + " is too large to attach: a file of 4 GB or more does not fit in a note.");
         case AttachSizeVerdict::AskFirst:
             if (!a.Has("--large"))
-                return Report(io, ExitFailure,
-                              file + " is " + std::to_string(SizeInMegabytes(source.Size())) +
-                                  " MB. The whole database is rewritten at every save; add --large to attach it.");
+                return Report(
+                    io, ExitFailure,
+                    file + " is " + std::to_string(SizeInMegabytes(source.Size())) +
+                        " MB. The whole database is rewritten at every save; add --large to attach it.");
             break;
         case AttachSizeVerdict::Fits:
             break;

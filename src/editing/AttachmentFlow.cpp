@@ -18,7 +18,8 @@ namespace {
 
 // The file layer's message, naming the path as the user knows it.
 void ShowFileError(Prompter& prompter, QWidget* parent, FileError::Cause cause, const QString& path) {
-    prompter.Message(parent, QString::fromStdString(FileError::Text(cause, path.toStdString())), MsgIcon::Stop);
+    prompter.Message(parent, QString::fromStdString(FileError::Text(cause, path.toStdString())),
+                     MsgIcon::Stop);
 }
 
 } // namespace
@@ -32,7 +33,8 @@ QString DroppedFile(const QMimeData* mime) {
     return urls.constFirst().toLocalFile();
 }
 
-bool AttachFile(NoteItem& item, const QString& path, Prompter& prompter, QWidget* parent, bool askBeforeReplacing) {
+bool AttachFile(NoteItem& item, const QString& path, Prompter& prompter, QWidget* parent,
+                bool askBeforeReplacing) {
     try {
         AttachmentSource source(ToFsPath(path));
         switch (CheckAttachSize(source.Size())) {
@@ -48,7 +50,8 @@ bool AttachFile(NoteItem& item, const QString& path, Prompter& prompter, QWidget
             break;
         }
         if (askBeforeReplacing && HasAttachment(item) &&
-            prompter.Message(parent, Str(ids::AttachReplace).arg(FromU16(item.AttachName), FromU16(source.Name())),
+            prompter.Message(parent,
+                             Str(ids::AttachReplace).arg(FromU16(item.AttachName), FromU16(source.Name())),
                              MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
             return false;
         // Read everything before the old attachment goes: a failed read leaves it in place.
@@ -70,7 +73,8 @@ bool ExportAttachment(const NoteItem& item, Prompter& prompter, QWidget* parent)
     QString name = QFileInfo(FromU16(item.AttachName)).fileName();
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         name.clear();
-    const QString path = prompter.SaveFileName(parent, Str(ids::ExportButton), name, {Str(ids::FilterAll)}, {});
+    const QString path =
+        prompter.SaveFileName(parent, Str(ids::ExportButton), name, {Str(ids::FilterAll)}, {});
     if (path.isEmpty())
         return false;
     const std::uint8_t* data = item.AttachData ? item.AttachData->data() : nullptr;

@@ -17,7 +17,8 @@ QString DroppedFile(const QMimeData* mime);
 // file that cannot be opened or read, or one of 4 GiB or more, is refused with a message; above
 // 50 MiB the user is asked first, and with askBeforeReplacing so is a user whose item holds an
 // attachment already. The item changes only when this returns true.
-bool AttachFile(NoteItem& item, const QString& path, Prompter& prompter, QWidget* parent, bool askBeforeReplacing);
+bool AttachFile(NoteItem& item, const QString& path, Prompter& prompter, QWidget* parent,
+                bool askBeforeReplacing);
 
 // Asks where to export the item's attachment and writes it there. A failure is shown and leaves
 // an existing file as it was. True when the file was written.

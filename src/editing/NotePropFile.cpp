@@ -39,12 +39,15 @@ QLineEdit* ReadOnlyBox(QWidget* parent) {
 } // namespace
 
 CNotePropFile::CNotePropFile(NoteItem& item, bool folder, Prompter& prompter, QWidget* parent)
-    : CNotePropPage(item, folder, Str(ids::PageFile), IconByResource(kFileIconResource), parent), m_prompter(prompter),
-      m_heading(new QLabel(Str(ids::FileDetails), this)), m_nameLabel(new QLabel(Str(ids::AttachNameLabel), this)),
+    : CNotePropPage(item, folder, Str(ids::PageFile), IconByResource(kFileIconResource), parent),
+      m_prompter(prompter), m_heading(new QLabel(Str(ids::FileDetails), this)),
+      m_nameLabel(new QLabel(Str(ids::AttachNameLabel), this)),
       m_sizeLabel(new QLabel(Str(ids::AttachSizeLabel), this)),
       m_modifiedLabel(new QLabel(Str(ids::AttachModifiedLabel), this)), m_name(ReadOnlyBox(this)),
-      m_size(ReadOnlyBox(this)), m_modified(ReadOnlyBox(this)), m_attach(new QPushButton(Str(ids::AttachButton), this)),
-      m_export(new QPushButton(Str(ids::ExportButton), this)), m_clear(new QPushButton(Str(ids::ClearButton), this)) {
+      m_size(ReadOnlyBox(this)), m_modified(ReadOnlyBox(this)),
+      m_attach(new QPushButton(Str(ids::AttachButton), this)),
+      m_export(new QPushButton(Str(ids::ExportButton), this)),
+      m_clear(new QPushButton(Str(ids::ClearButton), this)) {
     m_heading->setFont(BoldFont(font()));
     m_nameLabel->setBuddy(m_name);
     m_sizeLabel->setBuddy(m_size);
@@ -64,7 +67,8 @@ bool CNotePropFile::OnSetActive() {
     const bool attached = HasAttachment(item);
     if (attached) {
         m_name->setText(FromU16(item.AttachName));
-        m_size->setText(Str(ids::AttachSizeBytes).replace(QStringLiteral("%d"), QString::number(item.AttachSize)));
+        m_size->setText(
+            Str(ids::AttachSizeBytes).replace(QStringLiteral("%d"), QString::number(item.AttachSize)));
         m_modified->setText(FormatSystemTime(item.AttachTime));
     }
     // Export and Clear have nothing to act on without an attachment.
@@ -134,7 +138,8 @@ void CNotePropFile::Layout() {
                                      m_sizeLabel->sizeHint().width(), m_modifiedLabel->sizeHint().width()});
     const int boxLeft = kMargin + labelWidth + du.X(2);
     const int rowHeight = std::max(du.Y(kRowHeightDu), m_name->sizeHint().height());
-    for (auto [label, box] : {std::pair{m_nameLabel, m_name}, {m_sizeLabel, m_size}, {m_modifiedLabel, m_modified}}) {
+    for (auto [label, box] :
+         {std::pair{m_nameLabel, m_name}, {m_sizeLabel, m_size}, {m_modifiedLabel, m_modified}}) {
         label->setGeometry(kMargin, top, labelWidth, rowHeight);
         box->setGeometry(boxLeft, top, std::max(0, right - boxLeft), rowHeight);
         top += rowHeight + du.Y(kRowGapDu);

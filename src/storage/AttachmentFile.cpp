@@ -65,8 +65,8 @@ void SyncDirectory(const std::filesystem::path& dir) {
 }
 
 // A device or a pipe has no folder entry to replace: it is written as it is.
-void WriteInPlace(const std::filesystem::path& path, const std::filesystem::path& shown, const std::uint8_t* data,
-                  std::size_t size) {
+void WriteInPlace(const std::filesystem::path& path, const std::filesystem::path& shown,
+                  const std::uint8_t* data, std::size_t size) {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         Fail(errno, shown);
@@ -107,7 +107,8 @@ AttachmentSource::AttachmentSource(const std::filesystem::path& path) : m_path(p
     if (!S_ISREG(st.st_mode)) {
         ::close(m_fd);
         // A folder cannot be read as a file; a device or a pipe has no size to attach.
-        throw FileError(S_ISDIR(st.st_mode) ? FileError::Cause::AccessDenied : FileError::Cause::BadFormat, path);
+        throw FileError(S_ISDIR(st.st_mode) ? FileError::Cause::AccessDenied : FileError::Cause::BadFormat,
+                        path);
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     m_size = static_cast<std::uint64_t>(st.st_size);
@@ -130,8 +131,9 @@ std::vector<std::uint8_t> AttachmentSource::ReadAll() {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(m_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pread(m_fd, bytes.data() + done, std::min<std::size_t>(bytes.size() - done, 1u << 30),
-                                  static_cast<off_t>(done));
+        const ssize_t n =
+            ::pread(m_fd, bytes.data() + done, std::min<std::size_t>(bytes.size() - done, 1u << 30),
+                    static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -145,7 +147,8 @@ std::vector<std::uint8_t> AttachmentSource::ReadAll() {
     return bytes;
 }
 
-void SetAttachment(NoteItem& item, std::u16string name, std::vector<std::uint8_t> bytes, const SYSTEMTIME& modified) {
+void SetAttachment(NoteItem& item, std::u16string name, std::vector<std::uint8_t> bytes,
+                   const SYSTEMTIME& modified) {
     item.ClearAttachment();
     item.AttachName = std::move(name);
     item.AttachSize = static_cast<std::uint32_t>(bytes.size());

@@ -53,7 +53,8 @@ private:
 };
 
 // Replaces the item's attachment with a file read completely.
-void SetAttachment(NoteItem& item, std::u16string name, std::vector<std::uint8_t> bytes, const SYSTEMTIME& modified);
+void SetAttachment(NoteItem& item, std::u16string name, std::vector<std::uint8_t> bytes,
+                   const SYSTEMTIME& modified);
 
 // Writes bytes to a file the user named without ever leaving a half-written file there: the bytes
 // go to a temporary file beside it, are flushed, and the temporary file is renamed over the target.

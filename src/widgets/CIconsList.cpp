@@ -112,7 +112,8 @@ void CIconsList::paintEvent(QPaintEvent*) {
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(cell.adjusted(0, 0, -1, -1));
             }
-            m_icons.at(k).paint(&painter, QRect(cell.topLeft() + QPoint(kInset, kInset), QSize(kIconSize, kIconSize)));
+            m_icons.at(k).paint(&painter,
+                                QRect(cell.topLeft() + QPoint(kInset, kInset), QSize(kIconSize, kIconSize)));
         }
     }
 }

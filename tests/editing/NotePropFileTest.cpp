@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -171,13 +171,14 @@ TEST_F(NotePropFileTest, LargeFilesAreAskedForAndFilesOfFourGigabytesRefused) {
     // Refused before a byte is read: the file is far larger than any memory needs to be.
     Attach(page, Sparse(Path("huge.iso"), 0x100000000ull));
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text,
-              QStringLiteral("huge.iso is too large to attach: a file of 4 GB or more does not fit in a note."));
+    EXPECT_EQ(
+        prompter.messages[0].text,
+        QStringLiteral("huge.iso is too large to attach: a file of 4 GB or more does not fit in a note."));
     EXPECT_EQ(item.AttachData, kept);
 
     const QString big = Sparse(Path("big.bin"), 75ull * 1024 * 1024);
-    const QString question =
-        QStringLiteral("This file is 75 MB. The whole database is rewritten at every save; attach it anyway?");
+    const QString question = QStringLiteral(
+        "This file is 75 MB. The whole database is rewritten at every save; attach it anyway?");
     prompter.answers.push_back(MsgAnswer::Cancel);
     Attach(page, big);
     ASSERT_EQ(prompter.messages.size(), 2u);

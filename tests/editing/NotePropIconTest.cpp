@@ -52,7 +52,8 @@ TEST_F(NotePropIconTest, AFolderPicksFromTheFolderIconsAndANoteFromTheNoteIcons)
         int icon;
         int count;
         QIcon (*set)(int);
-    } cases[] = {{true, 7, hl::FolderIconCount, hl::FolderIcon}, {false, 70, hl::NoteIconCount, hl::NoteIcon}};
+    } cases[] = {{true, 7, hl::FolderIconCount, hl::FolderIcon},
+                 {false, 70, hl::NoteIconCount, hl::NoteIcon}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder ? "folder" : "note");
         item.Icon = c.icon;
@@ -69,7 +70,8 @@ TEST_F(NotePropIconTest, AFolderPicksFromTheFolderIconsAndANoteFromTheNoteIcons)
         // The selected icon is in view even far down the list.
         EXPECT_TRUE(grid.viewport()->rect().contains(grid.CellRect(c.icon)));
         // It is drawn from the set over the highlight.
-        const QImage drawn = grid.viewport()->grab().toImage().copy(grid.CellRect(c.icon).adjusted(3, 3, -3, -3));
+        const QImage drawn =
+            grid.viewport()->grab().toImage().copy(grid.CellRect(c.icon).adjusted(3, 3, -3, -3));
         QImage expected(drawn.size(), drawn.format());
         expected.fill(grid.palette().color(QPalette::Highlight));
         QPainter(&expected).drawPixmap(0, 0, c.set(c.icon).pixmap(QSize(32, 32), 1.0));

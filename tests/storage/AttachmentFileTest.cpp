@@ -290,7 +290,8 @@ TEST(AttachmentFile, ExportToAFullOrReadOnlyPlaceKeepsTheExistingFile) {
             const auto target = dir / "secret.txt";
             const Bytes old = Pattern(100);
             WriteBytes(target, old);
-            if (c.readOnly && ::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            if (c.readOnly &&
+                ::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
                 return std::string("cannot remount read-only: ") + std::strerror(errno);
             const Bytes big = Pattern(200 * 1024);
             const auto cause = CauseOf([&] { WriteFileReplacing(target, big.data(), big.size()); });

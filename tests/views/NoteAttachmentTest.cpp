@@ -111,7 +111,8 @@ TEST_F(NoteAttachmentTest, AFileDroppedOnANoteIsAttachedAfterAskingToReplace) {
     prompter.answers.push_back(MsgAnswer::Cancel);
     EXPECT_TRUE(DropAt(RowCentre(note), file));
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Replace the attached file stored.txt with dropped.txt?"));
+    EXPECT_EQ(prompter.messages[0].text,
+              QStringLiteral("Replace the attached file stored.txt with dropped.txt?"));
     EXPECT_EQ(Note().AttachData, stored);
     EXPECT_FALSE(doc.Mgr().IsModified());
 

@@ -166,9 +166,9 @@ TEST(CIconsList, ArrowKeysMoveTheSelectionAndKeepItInView) {
         int firstRow;
     } steps[] = {
         {Qt::Key_Right, 0, 0}, // nothing selected: the first icon in view
-        {Qt::Key_Up, 0, 0},    {Qt::Key_Left, 0, 0},     {Qt::Key_Down, 5, 0},   {Qt::Key_Right, 6, 0},
+        {Qt::Key_Up, 0, 0},        {Qt::Key_Left, 0, 0},  {Qt::Key_Down, 5, 0},   {Qt::Key_Right, 6, 0},
         {Qt::Key_PageDown, 21, 2}, {Qt::Key_End, 79, 13}, {Qt::Key_Down, 79, 13}, {Qt::Key_Right, 79, 13},
-        {Qt::Key_Up, 74, 13},  {Qt::Key_Home, 0, 0},
+        {Qt::Key_Up, 74, 13},      {Qt::Key_Home, 0, 0},
     };
     for (const auto& s : steps) {
         QTest::keyClick(grid.get(), s.key);
