@@ -222,6 +222,27 @@ TEST_F(NotePropFileTest, AFailedExportIsReportedAndLeavesThePlaceAsItWas) {
     sheet.reject();
 }
 
+TEST_F(NotePropFileTest, ExportOffersOnlyTheFileNamePartOfAStoredName) {
+    const struct {
+        std::u16string stored;
+        QString offered;
+    } cases[] = {{u"plain.txt", "plain.txt"},
+                 {u"../../.profile", ".profile"},
+                 {u"/etc/x/key.pem", "key.pem"},
+                 {u"..", ""}};
+    for (const auto& c : cases) {
+        hl::SetAttachment(item, c.stored, Pattern(3, 7), hl::LocalNow());
+        CNotePropSheet sheet(db, item, false, prompter);
+        hl::CNotePropFile& page = Show(sheet);
+        prompter.saveInitialPaths.clear();
+        prompter.saveFiles.push_back(QString()); // the user cancels
+        page.ExportButton()->click();
+        EXPECT_EQ(prompter.saveInitialPaths, std::vector<QString>{c.offered});
+        sheet.reject();
+    }
+    EXPECT_TRUE(QDir(dir).isEmpty());
+}
+
 TEST_F(NotePropFileTest, AnEmptyFileIsAnAttachmentToo) {
     CNotePropSheet sheet(db, item, false, prompter);
     hl::CNotePropFile& page = Show(sheet);
