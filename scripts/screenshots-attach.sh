@@ -25,12 +25,15 @@ touch -d '2026-03-14 14:05' "$home/passport-scan.pdf"
 "$cli" attach "$db" 2 "$home/passport-scan.pdf" --no-password
 
 shot() { sleep 1; import -window root "$out/$tag-attach-$1.png"; }
-# Clicks the sheet's tab with the given position (0 first) in the row of tabs above the soft keys.
-tab() { # index
+# The sheet's tabs lie along its bottom edge, above the soft keys: a note's are Notes, Icons, File
+# and a folder's Notes, Icons. Pixels from the sheet's left edge to the Icons and the File tab.
+icons_x=${HL_ICONS_TAB_X:-100}
+file_x=${HL_FILE_TAB_X:-170}
+tab() { # x
     local id
     id=$(xdotool search --onlyvisible --name "^Note$" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $((X + 4 + (WIDTH < 400 ? 70 : 60) * $1 + 25)) $((Y + HEIGHT - 40)) click 1
+    click_in "^Note$" "$1" $((HEIGHT - 40))
 }
 
 "$build/src/hushledger" "$db" >>"$out/$tag-attach-app.log" 2>&1 &
@@ -42,13 +45,13 @@ focus "Papers"
 xdotool key Down Down Return
 wait_window "^Note$"
 shot 1-note-sheet
-tab 1
+tab "$icons_x"
 shot 2-note-icons
 id=$(xdotool search --onlyvisible --name "^Note$" | head -1)
 eval "$(xdotool getwindowgeometry --shell "$id")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 60)) click 4 click 4
 shot 3-note-icons-scrolled
-tab 2
+tab "$file_x"
 shot 4-note-file
 focus "^Note$"
 xdotool key Escape
@@ -56,7 +59,7 @@ sleep 0.5
 focus "Papers"
 xdotool key Up Return
 wait_window "^Note$"
-tab 1
+tab "$icons_x"
 shot 5-folder-icons
 focus "^Note$"
 xdotool key Escape
