@@ -20,6 +20,7 @@
 #include "model/TextUtil.h"
 #include "model/TreeOrder.h"
 #include "rtf/RichToPlain.h"
+#include "storage/AttachmentFile.h"
 #include "storage/FileError.h"
 #include "storage/SecureWipe.h"
 
@@ -36,6 +37,8 @@ commands:
   find DB.hlx TEXT [--match-case] [--whole-word] [--scope title|body|both]
                                    matching items in tree order: Id, a tab, the title path
   attachment DB.hlx ID OUTFILE     write an item's attached file ("-" for standard output)
+  attach DB.hlx ID FILE [--large]  attach FILE to a note, replacing its attachment; files
+                                   above 50 MB need --large
   passwd DB.hlx                    change the password (current, new, new again)
   reminders DB.hlx [--at "YYYY-MM-DD HH:MM"] [--record]
                                    items whose reminder is due at that local time (default
@@ -232,18 +235,21 @@ int Find(Io& io, const Args& a) {
     return ExitOk;
 }
 
-int Attachment(Io& io, const Args& a) {
-    NeedPositional(a, 3);
-    std::int32_t id = 0;
+std::int32_t ParseId(const std::string& text) {
     try {
         std::size_t used = 0;
-        const long long v = std::stoll(a.positional[1], &used);
-        if (used != a.positional[1].size() || v < INT32_MIN || v > INT32_MAX)
+        const long long v = std::stoll(text, &used);
+        if (used != text.size() || v < INT32_MIN || v > INT32_MAX)
             throw std::invalid_argument("id");
-        id = static_cast<std::int32_t>(v);
+        return static_cast<std::int32_t>(v);
     } catch (const std::exception&) {
         throw UsageError("ID must be a whole number");
     }
+}
+
+int Attachment(Io& io, const Args& a) {
+    NeedPositional(a, 3);
+    const std::int32_t id = ParseId(a.positional[1]);
     NotesMgr db;
     Open(io, a, db, a.positional[0]);
     const NoteItem* item = db.FindItem(id);
@@ -258,11 +264,50 @@ int Attachment(Io& io, const Args& a) {
         io.out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return io.out ? ExitOk : ExitFailure;
     }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        return Report(io, ExitFailure, "cannot write " + target + ": " + std::strerror(errno));
+    try {
+        WriteFileReplacing(target, bytes.data(), bytes.size());
+    } catch (const FileError& e) {
+        return Report(io, ExitFailure, e.what());
+    }
+    return ExitOk;
+}
+
+// Replaces a note's attachment with a file read whole, then saves through the normal path.
+int Attach(Io& io, const Args& a) {
+    NeedPositional(a, 3);
+    const std::int32_t id = ParseId(a.positional[1]);
+    const std::string& file = a.positional[2];
+    NotesMgr db;
+    Open(io, a, db, a.positional[0]);
+    NoteItem* item = db.FindItem(id);
+    if (!item)
+        return Report(io, ExitFailure, "no item with Id " + std::to_string(id));
+    if (item->IsFolder != 0)
+        return Report(io, ExitFailure, "item " + std::to_string(id) + " is a folder; only notes keep files");
+    try {
+        AttachmentSource source(file);
+        switch (CheckAttachSize(source.Size())) {
+        case AttachSizeVerdict::TooLarge:
+            return Report(io, ExitFailure,
+                          file + " is too large to attach: a file of 4 GB or more does not fit in a note.");
+        case AttachSizeVerdict::AskFirst:
+            if (!a.Has("--large"))
+                return Report(
+                    io, ExitFailure,
+                    file + " is " + std::to_string(SizeInMegabytes(source.Size())) +
+                        " MB. The whole database is rewritten at every save; add --large to attach it.");
+            break;
+        case AttachSizeVerdict::Fits:
+            break;
+        }
+        std::vector<std::uint8_t> bytes = source.ReadAll();
+        SetAttachment(*item, source.Name(), std::move(bytes), source.Modified());
+    } catch (const FileError& e) {
+        return Report(io, ExitReadError, e.what());
+    } catch (const std::bad_alloc&) {
+        return Report(io, ExitReadError, FileError::Text(FileError::Cause::Generic, file));
+    }
+    SaveOrFail(io, db, a.positional[0]);
     return ExitOk;
 }
 
@@ -382,6 +427,8 @@ int Run(const std::vector<std::string>& args, Io& io) {
             return Find(io, Parse(rest, {"--match-case", "--whole-word"}, {"--scope"}));
         if (command == "attachment")
             return Attachment(io, Parse(rest, {}, {}));
+        if (command == "attach")
+            return Attach(io, Parse(rest, {"--large"}, {}));
         if (command == "passwd")
             return Passwd(io, Parse(rest, {}, {}));
         if (command == "reminders")

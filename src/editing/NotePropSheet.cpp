@@ -5,6 +5,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "editing/NotePropFile.h"
+#include "editing/NotePropIcon.h"
 #include "editing/NotePropNotes.h"
 #include "editing/NotePropReminder.h"
 #include "widgets/Strings.h"
@@ -21,11 +23,13 @@ CNotePropPage* MakePage(NotePage kind, NotesMgr&, NoteItem& item, bool folder, P
     switch (kind) {
     case NotePage::Notes:
         return new CNotePropNotes(item, folder, prompter);
+    case NotePage::Icons:
+        return new CNotePropIcon(item, folder);
     case NotePage::Reminder:
         return new CNotePropReminder(item, folder);
-    case NotePage::Data:
-    case NotePage::Icons:
     case NotePage::File:
+        return new CNotePropFile(item, folder, prompter);
+    case NotePage::Data:
         return nullptr;
     }
     return nullptr;

@@ -1,6 +1,7 @@
 #include "views/NotesView.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QGestureEvent>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "document/NotesDoc.h"
+#include "editing/AttachmentFlow.h"
 #include "editing/NotePropSheet.h"
 #include "model/NotesMgr.h"
 #include "views/NotesTreeModel.h"
@@ -88,6 +90,8 @@ CNotesView::CNotesView(CNotesDoc& doc, CommandDispatcher* dispatcher, QWidget* p
     m_tree->installEventFilter(this);
     m_tree->viewport()->installEventFilter(this);
     m_tree->viewport()->grabGesture(Qt::TapAndHoldGesture);
+    // A file dropped on a note is attached to it.
+    m_tree->viewport()->setAcceptDrops(true);
 
     connect(m_tree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
@@ -325,6 +329,35 @@ void CNotesView::OnDelete() {
     Doc().SetModified(true);
 }
 
+std::int32_t CNotesView::DropTargetAt(QPoint viewportPos) const {
+    if (m_stale || m_sheetOpen)
+        return kNoSelection;
+    const QModelIndex index = m_tree->indexAt(viewportPos);
+    const NoteItem* item = index.isValid() ? Doc().Mgr().FindItem(m_model->IdAt(index)) : nullptr;
+    // Only notes keep files: a folder's sheet has no page to show one.
+    return item && item->IsFolder == 0 && !IsDatabaseItem(*item) ? item->Id : kNoSelection;
+}
+
+bool CNotesView::AttachDroppedFile(QPoint viewportPos, const QString& path) {
+    const std::int32_t id = DropTargetAt(viewportPos);
+    if (id == kNoSelection)
+        return false;
+    SelectItem(id);
+    // The questions run a modal loop: work on a copy and look the note up again afterwards.
+    NoteItem copy = *Doc().Mgr().FindItem(id);
+    if (!AttachFile(copy, path, Doc().Prompts(), this, true))
+        return false;
+    NoteItem* stored = Doc().Mgr().FindItem(id);
+    if (!stored)
+        return false;
+    stored->AttachName = std::move(copy.AttachName);
+    stored->AttachSize = copy.AttachSize;
+    stored->AttachTime = copy.AttachTime;
+    stored->AttachData = std::move(copy.AttachData);
+    Doc().SetModified(true);
+    return true;
+}
+
 void CNotesView::ContextMenuAt(QPoint viewportPos, QPoint globalPos) {
     const QModelIndex index = m_tree->indexAt(viewportPos);
     if (!index.isValid())
@@ -379,6 +412,35 @@ bool CNotesView::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     } else if (watched == m_tree->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            const bool oneFile = !DroppedFile(drag->mimeData()).isEmpty();
+            // Entering takes any one file, so that the moves over the rows are reported; a move
+            // takes it only over a note.
+            if (oneFile && (event->type() == QEvent::DragEnter ||
+                            DropTargetAt(drag->position().toPoint()) != kNoSelection)) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = DroppedFile(drop->mimeData());
+            if (!path.isEmpty() && DropTargetAt(drop->position().toPoint()) != kNoSelection) {
+                drop->setDropAction(Qt::CopyAction);
+                drop->accept();
+                AttachDroppedFile(drop->position().toPoint(), path);
+            }
+            return true;
+        }
+        default:
+            break;
+        }
         if (event->type() == QEvent::ContextMenu) {
             auto* menu = static_cast<QContextMenuEvent*>(event);
             ContextMenuAt(menu->pos(), menu->globalPos());

@@ -55,6 +55,9 @@ public:
     void OnCut();
     void OnPaste();
     void OnDelete();
+    // Attaches a file to the note at a point of the tree's viewport, as dropping it there does;
+    // true when the note's attachment was replaced.
+    bool AttachDroppedFile(QPoint viewportPos, const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +73,8 @@ private:
     // Adds a copy of the content as the last child of target, shows it selected and marks the
     // database modified.
     void AddUnder(std::int32_t target, const NoteItem& content, bool folder);
+    // The note at a point of the viewport that a file may be dropped on, or -2.
+    std::int32_t DropTargetAt(QPoint viewportPos) const;
 
     CommandDispatcher* m_dispatcher;
     QTreeView* m_tree;

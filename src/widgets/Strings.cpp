@@ -133,6 +133,18 @@ constexpr Entry kTable[] = {
     {ids::Overwrite, "Overwrite"},
     {ids::SaveUnderAnotherName, "Save As..."},
     {ids::ReadOnlySuffix, " (read-only)"},
+    // Icons and File pages, attachments.
+    {ids::FileDetails, "File Details:"},
+    {ids::AttachNameLabel, "Name:"},
+    {ids::AttachSizeLabel, "Size:"},
+    {ids::AttachModifiedLabel, "Modified:"},
+    {ids::AttachButton, "Attach"},
+    {ids::ExportButton, "Export"},
+    {ids::ClearButton, "Clear"},
+    {ids::AttachSizeBytes, "%d bytes"},
+    {ids::AttachAskLarge, "This file is %1 MB. The whole database is rewritten at every save; attach it anyway?"},
+    {ids::AttachTooLarge, "%1 is too large to attach: a file of 4 GB or more does not fit in a note."},
+    {ids::AttachReplace, "Replace the attached file %1 with %2?"},
 };
 
 const Entry* Find(int id) {

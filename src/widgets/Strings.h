@@ -116,6 +116,18 @@ enum : int {
     Overwrite = 1702,
     SaveUnderAnotherName = 1703,
     ReadOnlySuffix = 1704,
+    // Icons and File pages, attachments.
+    FileDetails = 1660,
+    AttachNameLabel = 1661,
+    AttachSizeLabel = 1662,
+    AttachModifiedLabel = 1663,
+    AttachButton = 1664,
+    ExportButton = 1665,
+    ClearButton = 1666,
+    AttachSizeBytes = 1667,
+    AttachAskLarge = 1668,
+    AttachTooLarge = 1669,
+    AttachReplace = 1670,
 };
 } // namespace ids
 

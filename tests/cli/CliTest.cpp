@@ -269,4 +269,67 @@ TEST_F(Cli, RemindersDoNotRecordOverAFileSavedMeanwhile) {
     EXPECT_EQ(out.str(), "2\tWallet/Bills/Rent\n3\tWallet/Dentist, moved to Friday\n");
     EXPECT_NE(err.str().find("not recorded"), std::string::npos) << err.str();
     EXPECT_EQ(ReadBytes(file), saved);
+TEST_F(Cli, AttachReplacesANotesFileThroughTheSavePath) {
+    std::vector<std::uint8_t> bytes(1234);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 31);
+    const auto file = dir / "report.pdf";
+    WriteBytes(file, bytes);
+    const auto before = ReadBytes(db);
+    Result r = RunCli({"attach", db, "5", file.string()}, "pw\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadBytes(dir / "w.hlx.bak"), before);
+
+    // The counterpart gives the same bytes back, in a file only its owner can read.
+    const auto out = dir / "out.pdf";
+    ASSERT_EQ(RunCli({"attachment", db, "5", out.string()}, "pw\n").code, 0);
+    EXPECT_EQ(ReadBytes(out), bytes);
+    EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto item = cli::Json::parse(RunCli({"export", db}, "pw\n").out)["Items"][3];
+    EXPECT_EQ(item["AttachName"], "report.pdf");
+    EXPECT_EQ(item["AttachSize"], 1234);
+
+    // Above 50 MB the caller says that it means it.
+    const auto big = dir / "big.bin";
+    WriteBytes(big, {});
+    std::filesystem::resize_file(big, 51ull << 20);
+    r = RunCli({"attach", db, "5", big.string(), "--large"}, "pw\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(RunCli({"attachment", db, "5", out.string()}, "pw\n").code, 0);
+    EXPECT_EQ(std::filesystem::file_size(out), 51u << 20);
+}
+
+TEST_F(Cli, AttachRefusesWhatItCannotKeepAndLeavesTheDatabaseAsItWas) {
+    const auto small = dir / "small.txt";
+    WriteBytes(small, {1, 2, 3});
+    auto sparse = [&](const char* name, std::uint64_t size) {
+        const auto path = dir / name;
+        WriteBytes(path, {});
+        std::filesystem::resize_file(path, size);
+        return path.string();
+    };
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {{"1", small.string()}, 1, "is a folder"},
+        {{"99", small.string()}, 1, "no item with Id 99"},
+        {{"5", (dir / "gone.txt").string()}, 2, "gone.txt was not found."},
+        {{"5", dir.path().string()}, 2, "was denied."},
+        {{"5", sparse("big.bin", 60ull << 20)}, 1, "big.bin is 60 MB."},
+        {{"5", sparse("huge.bin", 4ull << 30), "--large"}, 1, "a file of 4 GB or more"},
+        {{"x", small.string()}, 64, "ID must be a whole number"},
+    };
+    const auto before = ReadBytes(db);
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"attach", db};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = RunCli(args, "pw\n");
+        EXPECT_EQ(r.code, c.code) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(ReadBytes(db), before) << c.message;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "w.hlx.bak"));
 }

@@ -91,8 +91,11 @@ TEST_F(NotePropSheetTest, EachSheetOffersItsPagesInTabOrderWithTheNotesPageFirst
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Note"));
         EXPECT_EQ(fresh.IsFolder, folder ? 1 : 0);
         // Only pages that exist are shown; none is an empty placeholder.
-        EXPECT_EQ(TabTexts(sheet), folder ? QStringList{"Notes"} : QStringList({"Notes", "Reminder"}));
-        EXPECT_FALSE(sheet.Tabs()->tabIcon(0).isNull());
+        const QStringList tabs =
+            folder ? QStringList{"Notes", "Icons"} : QStringList{"Notes", "Icons", "Reminder", "File"};
+        EXPECT_EQ(TabTexts(sheet), tabs);
+        for (int i = 0; i < sheet.Tabs()->count(); ++i)
+            EXPECT_FALSE(sheet.Tabs()->tabIcon(i).isNull()) << i;
         EXPECT_EQ(fresh.Icon, -1);
         sheet.show();
         EXPECT_EQ(sheet.ActiveIndex(), 0);
