@@ -269,6 +269,8 @@ TEST_F(Cli, RemindersDoNotRecordOverAFileSavedMeanwhile) {
     EXPECT_EQ(out.str(), "2\tWallet/Bills/Rent\n3\tWallet/Dentist, moved to Friday\n");
     EXPECT_NE(err.str().find("not recorded"), std::string::npos) << err.str();
     EXPECT_EQ(ReadBytes(file), saved);
+}
+
 TEST_F(Cli, AttachReplacesANotesFileThroughTheSavePath) {
     std::vector<std::uint8_t> bytes(1234);
     for (std::size_t i = 0; i < bytes.size(); ++i)
