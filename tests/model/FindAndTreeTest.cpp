@@ -98,3 +98,56 @@ TEST(TreeIndex, FoldersFirstTitlesIgnoringCaseDepthFirst) {
     EXPECT_EQ(depths, (std::vector<int>{0, 1, 1, 2, 1, 1}));
     EXPECT_EQ(tree.Children(apple), std::vector<std::int32_t>{underNote});
 }
+
+TEST(TreeIndex, CraftedParentLinksShowEachItemOnceAndEnd) {
+    struct Node {
+        std::int32_t id, parent;
+        bool folder;
+        const char16_t* title;
+    };
+    struct Case {
+        const char* shape;
+        std::vector<Node> nodes;
+        std::vector<std::int32_t> ids;
+        std::vector<int> depths;
+    } cases[] = {
+        {"a cycle through -1",
+         {{0, -1, true, u"root"}, {-1, 0, true, u"loop"}, {1, 0, false, u"note"}, {9, -1, true, u"top"}},
+         {0, -1, 1, 9},
+         {0, 1, 1, 0}},
+        {"an item that is its own parent",
+         {{0, -1, true, u"root"}, {3, 3, true, u"self"}, {4, 3, false, u"under self"}},
+         {0},
+         {0}},
+        {"a root that is its own parent", {{0, 0, true, u"root"}, {1, 0, false, u"note"}}, {}, {}},
+        {"a two-item cycle",
+         {{0, -1, true, u"root"}, {1, 2, true, u"a"}, {2, 1, true, u"b"}, {5, 0, false, u"kept"}},
+         {0, 5},
+         {0, 1}},
+        {"a two-item cycle through the root",
+         {{0, 1, true, u"root"}, {1, 0, true, u"a"}, {2, -1, false, u"top note"}},
+         {2},
+         {0}},
+        {"no root", {{1, 0, false, u"orphan"}, {2, 1, false, u"deeper"}}, {}, {}},
+        {"a root that is a note", {{0, -1, false, u"root"}, {1, 0, true, u"hidden"}}, {0}, {0}},
+    };
+    for (const auto& c : cases) {
+        NotesMgr db;
+        for (const Node& n : c.nodes) {
+            NoteItem item;
+            item.Id = n.id;
+            item.ParentId = n.parent;
+            item.IsFolder = n.folder ? 1 : 0;
+            item.Title = n.title;
+            db.Items[n.id] = item;
+        }
+        std::vector<std::int32_t> ids;
+        std::vector<int> depths;
+        for (const auto& row : TreeIndex(db).Flatten()) {
+            ids.push_back(row.id);
+            depths.push_back(row.depth);
+        }
+        EXPECT_EQ(ids, c.ids) << c.shape;
+        EXPECT_EQ(depths, c.depths) << c.shape;
+    }
+}
