@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -325,4 +326,38 @@ TEST(Save, ThroughASymbolicLinkKeepsTheLink) {
     NotesMgr reread;
     ASSERT_TRUE(reread.Load(dir / "real" / "db.hlx"));
     EXPECT_EQ(reread.Title, u"via link");
+}
+
+TEST(Save, RefusesAPathThatIsNotARegularFile) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    WriteBytes(dir / "folder" / "inside.txt", {1, 2, 3});
+    std::filesystem::create_directory_symlink(dir / "folder", dir / "folder-link");
+    std::filesystem::create_symlink(dir / "missing.hlx", dir / "dangling.hlx");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    auto listing = [&dir] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            names.push_back(e.path().lexically_relative(dir.path()).string() +
+                            (e.is_symlink() ? "@" : e.is_directory() ? "/" : ""));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    for (const char* name : {"folder", "folder-link", "dangling.hlx", "pipe"}) {
+        NotesMgr db;
+        Sample(db);
+        db.SetModified(true);
+        const auto target = dir / name;
+        try {
+            db.Save(target);
+            ADD_FAILURE() << name << ": saved";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.cause(), FileError::Cause::AccessDenied) << name;
+            EXPECT_EQ(std::string(e.what()), "Access to " + target.string() + " was denied.");
+        }
+        EXPECT_TRUE(db.IsModified()) << name;
+        EXPECT_EQ(listing(), before) << name;
+    }
+    EXPECT_EQ(ReadBytes(dir / "folder" / "inside.txt"), (Bytes{1, 2, 3}));
 }
