@@ -194,7 +194,8 @@ void NotesMgr::SaveRecentFiles() {
 }
 
 void NotesMgr::AddRecentFile(const std::u16string& path) {
-    std::erase_if(RecentFiles, [&](const std::u16string& entry) { return EqualsNoCase(entry, path); });
+    // Linux file systems tell case apart: Notes.hlx and notes.hlx are two files, two entries.
+    std::erase_if(RecentFiles, [&](const std::u16string& entry) { return entry == path; });
     RecentFiles.insert(RecentFiles.begin(), path);
 }
 

@@ -79,6 +79,8 @@ public:
     void Store(StreamWriter& out);
     void LoadStream(StreamReader& in);
 
+    // Entries hold a path's bytes as PathToText gives them (TextToPath opens the file again),
+    // compared exactly.
     void LoadRecentFiles();
     void SaveRecentFiles();
     void AddRecentFile(const std::u16string& path);

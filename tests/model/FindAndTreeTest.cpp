@@ -73,6 +73,30 @@ TEST(TextUtil, TrimAndUtf8RoundTrip) {
     EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+TEST(TextUtil, PathTextKeepsEveryByte) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"UTF-8", "/home/j\xC3\xBCrgen/\xE2\x82\xAC \xF0\x9F\x98\x80.hlx", u"/home/j\u00fcrgen/\u20ac \U0001F600.hlx"},
+        {"Latin-1", "/tmp/caf\xE9.hlx", u"/tmp/caf\xDCE9.hlx"},
+        {"overlong", "\xC0\xAF", u"\xDCC0\xDCAF"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+        {"cut sequence", "\xE2\x82/", u"\xDCE2\xDC82/"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
+        {"stray byte before valid", "\xFF\xC3\xA9", u"\xDCFF\u00e9"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathToText(c.bytes), c.text) << c.what;
+        EXPECT_EQ(TextToPath(c.text), c.bytes) << c.what;
+        EXPECT_EQ(HasLoneSurrogate(c.text), std::string(c.what) != "UTF-8") << c.what;
+    }
+    // Text that never came from bytes converts as UTF-8 does.
+    const std::u16string text = u"Gr\u00fc\u00dfe \U0001F600";
+    EXPECT_EQ(TextToPath(text), ToUtf8(text));
+}
+
 TEST(TreeIndex, FoldersFirstTitlesIgnoringCaseDepthFirst) {
     NotesMgr db;
     db.NewDatabase();

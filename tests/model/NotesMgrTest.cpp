@@ -261,7 +261,7 @@ TEST(SystemTime, ComparesCalendarFieldsOnly) {
     EXPECT_FALSE(IsNever(a));
 }
 
-TEST(RecentFiles, LoadCloseUpSaveAndAddIgnoringCase) {
+TEST(RecentFiles, LoadCloseUpSaveAndAddComparingExactly) {
     MemorySettingsStore store;
     store.WriteText(u"RecentFiles", u"File0", u"");
     store.WriteText(u"RecentFiles", u"File1", u"/docs/one.hlx");
@@ -275,12 +275,17 @@ TEST(RecentFiles, LoadCloseUpSaveAndAddIgnoringCase) {
         EXPECT_EQ(store.ReadText(u"RecentFiles", settings::RecentFileName(i), u"x"), u"");
     }
 
+    // Two spellings are two files on a case-sensitive file system; the same path moves up.
     NotesMgr db;
     db.RecentFiles = {u"/a", u"/b", u"/My Documents/A.HLX", u"/d"};
     db.AddRecentFile(u"/my documents/a.hlx");
-    EXPECT_EQ(db.RecentFiles, (std::vector<std::u16string>{u"/my documents/a.hlx", u"/a", u"/b", u"/d"}));
+    EXPECT_EQ(db.RecentFiles, (std::vector<std::u16string>{u"/my documents/a.hlx", u"/a", u"/b",
+                                                           u"/My Documents/A.HLX", u"/d"}));
+    db.AddRecentFile(u"/My Documents/A.HLX");
+    EXPECT_EQ(db.RecentFiles, (std::vector<std::u16string>{u"/My Documents/A.HLX", u"/my documents/a.hlx",
+                                                           u"/a", u"/b", u"/d"}));
     db.RemoveRecentFile(1);
-    EXPECT_EQ(db.RecentFiles, (std::vector<std::u16string>{u"/my documents/a.hlx", u"/b", u"/d"}));
+    EXPECT_EQ(db.RecentFiles, (std::vector<std::u16string>{u"/My Documents/A.HLX", u"/a", u"/b", u"/d"}));
 }
 
 TEST(RecentFiles, OnlySevenMostRecentAreStored) {

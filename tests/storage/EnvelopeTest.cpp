@@ -10,6 +10,7 @@
 
 #include "TempDir.h"
 #include "model/NotesMgr.h"
+#include "model/Settings.h"
 #include "model/TextUtil.h"
 #include "storage/DatabaseFile.h"
 #include "storage/FileError.h"
@@ -360,4 +361,32 @@ TEST(Save, RefusesAPathThatIsNotARegularFile) {
         EXPECT_EQ(listing(), before) << name;
     }
     EXPECT_EQ(ReadBytes(dir / "folder" / "inside.txt"), (Bytes{1, 2, 3}));
+}
+
+TEST(Save, RecentEntriesReopenFilesWhoseNamesAreNotUtf8) {
+    TempDir dir;
+    MemorySettingsStore store;
+    const std::string latin1 = (dir.path() / "caf\xE9.hlx").native();
+    const std::string upper = (dir.path() / "Notes.hlx").native();
+    const std::string lower = (dir.path() / "notes.hlx").native();
+    {
+        NotesMgr db(&store);
+        Sample(db);
+        db.Password = u"pw";
+        db.Title = u"latin-1 name";
+        db.Save(latin1);
+        db.Title = u"upper";
+        db.Save(upper);
+        db.Title = u"lower";
+        db.Save(lower);
+    }
+    NotesMgr reader(&store);
+    ASSERT_EQ(reader.RecentFiles.size(), 3u);
+    const char16_t* titles[] = {u"lower", u"upper", u"latin-1 name"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        reader.Password = u"pw";
+        ASSERT_NO_THROW(reader.Load(TextToPath(reader.RecentFiles[i]))) << i;
+        EXPECT_EQ(reader.Title, titles[i]);
+    }
+    EXPECT_EQ(TextToPath(reader.RecentFiles[0]), latin1);
 }
