@@ -79,7 +79,8 @@ TEST(TextUtil, PathTextKeepsEveryByte) {
         std::string bytes;
         std::u16string text;
     } cases[] = {
-        {"UTF-8", "/home/j\xC3\xBCrgen/\xE2\x82\xAC \xF0\x9F\x98\x80.hlx", u"/home/j\u00fcrgen/\u20ac \U0001F600.hlx"},
+        {"UTF-8", "/home/j\xC3\xBCrgen/\xE2\x82\xAC \xF0\x9F\x98\x80.hlx",
+         u"/home/j\u00fcrgen/\u20ac \U0001F600.hlx"},
         {"Latin-1", "/tmp/caf\xE9.hlx", u"/tmp/caf\xDCE9.hlx"},
         {"overlong", "\xC0\xAF", u"\xDCC0\xDCAF"},
         {"encoded surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},

@@ -116,7 +116,8 @@ TEST(QtSettingsStore, ARecentFileKeepsTheBytesOfANameThatIsNotUtf8) {
     QtSettingsStore store(copy);
     EXPECT_EQ(store.ReadText(settings::RecentFilesSection, u"File0", u""), latin1);
     EXPECT_EQ(store.ReadText(settings::RecentFilesSection, u"File1", u""), utf8);
-    EXPECT_EQ(TextToPath(store.ReadText(settings::RecentFilesSection, u"File0", u"")), "/tmp/caf\xE9 & co.hlx");
+    EXPECT_EQ(TextToPath(store.ReadText(settings::RecentFilesSection, u"File0", u"")),
+              "/tmp/caf\xE9 & co.hlx");
     // A valid name stays a string, readable as before.
     QSettings raw(copy, QSettings::IniFormat);
     EXPECT_EQ(raw.value("RecentFiles/File1").toString(), QString::fromStdU16String(utf8));

@@ -8,8 +8,8 @@ namespace {
 
 TEST(Utf16, FsPathGivesBackTheBytesOfAStoredPath) {
     // A recent file reaches the window code as text and must open the very file it names.
-    for (const std::string& bytes : {std::string("/home/j\xC3\xBCrgen/notes.hlx"), std::string("/tmp/caf\xE9.hlx"),
-                                    std::string("/tmp/\xFF\xFE/x.hlx")}) {
+    for (const std::string& bytes : {std::string("/home/j\xC3\xBCrgen/notes.hlx"),
+                                     std::string("/tmp/caf\xE9.hlx"), std::string("/tmp/\xFF\xFE/x.hlx")}) {
         const QString shown = FromU16(PathToText(bytes));
         EXPECT_EQ(ToFsPath(shown).native(), bytes);
     }
