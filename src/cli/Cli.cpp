@@ -28,7 +28,7 @@ namespace hl::cli {
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: hushledger-cli COMMAND ... [--no-password]
+constexpr const char* kUsage = R"(usage: hushledger-cli COMMAND ... [--no-password | --password-file FILE]
 
 commands:
   export DB.hlx [--plain]          the database as JSON on standard output
@@ -45,7 +45,9 @@ commands:
                                    now): Id, a tab, the title path; --record saves the stamps
 
 The password is asked on a terminal; otherwise it is the first line of standard input.
---no-password uses the empty password without reading anything.
+--password-file FILE takes it from the first line of FILE instead; --no-password uses the
+empty password without reading anything. "import -" needs one of these, or a terminal.
+passwd reads the new password twice from the terminal or standard input.
 exit codes: 0 ok, 1 failure, 2 cannot read, 3 wrong password, 64 usage
 )";
 
@@ -63,6 +65,7 @@ struct Args {
     std::set<std::string> switches;            // "--plain", "--match-case", ...
     std::map<std::string, std::string> values; // "--scope" -> "title"
     bool noPassword = false;
+    std::optional<std::string> passwordFile;
 
     bool Has(const std::string& flag) const { return switches.count(flag) != 0; }
     std::string Value(const std::string& flag, const std::string& fallback) const {
@@ -86,6 +89,10 @@ Args Parse(const std::vector<std::string>& raw, std::initializer_list<std::strin
             onlyPositional = true;
         else if (s == "--no-password")
             a.noPassword = true;
+        else if (s == "--password-file" && i + 1 < raw.size())
+            a.passwordFile = raw[++i];
+        else if (s == "--password-file")
+            throw UsageError(s + " needs a value");
         else if (listed(switches, s))
             a.switches.insert(s);
         else if (!listed(withValue, s))
@@ -95,6 +102,8 @@ Args Parse(const std::vector<std::string>& raw, std::initializer_list<std::strin
         else
             a.values[s] = raw[++i];
     }
+    if (a.noPassword && a.passwordFile)
+        throw UsageError("--no-password and --password-file exclude each other");
     return a;
 }
 
@@ -103,24 +112,51 @@ void NeedPositional(const Args& a, std::size_t count) {
         throw UsageError("wrong number of arguments");
 }
 
-std::u16string AskPassword(Io& io, const Args& a, const char* prompt) {
-    if (a.noPassword)
-        return {};
-    std::optional<std::string> line = io.readPassword(prompt);
+int Report(Io& io, int code, const std::string& message) {
+    io.err << "hushledger-cli: " << message << "\n";
+    return code;
+}
+
+std::u16string TakeLine(std::optional<std::string>& line) {
     std::u16string pw = line ? FromUtf8(*line) : std::u16string();
     if (line)
         SecureWipe(line->data(), line->size());
     return pw;
 }
 
-int Report(Io& io, int code, const std::string& message) {
-    io.err << "hushledger-cli: " << message << "\n";
-    return code;
+// The first line of the password file, without its line end.
+std::u16string PasswordFromFile(Io& io, const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw CommandFailed{Report(io, ExitReadError, file + ": " + std::strerror(errno))};
+    std::optional<std::string> line = ReadLine(in);
+    if (!line)
+        throw CommandFailed{Report(io, ExitReadError, file + ": no password line in the file")};
+    return TakeLine(line);
+}
+
+// A password read from the terminal or standard input. With `required`, the end of input is
+// refused instead of being taken as the empty password (an empty line is still one).
+std::u16string ReadPasswordLine(Io& io, const char* prompt, bool required) {
+    std::optional<std::string> line = io.readPassword(prompt);
+    if (!line && required)
+        throw CommandFailed{
+            Report(io, ExitFailure, "the input ended before every password was read; nothing was changed")};
+    return TakeLine(line);
+}
+
+// The password that opens (or, for import, protects) the database, from the chosen source.
+std::u16string AskPassword(Io& io, const Args& a, const char* prompt, bool required = false) {
+    if (a.noPassword)
+        return {};
+    if (a.passwordFile)
+        return PasswordFromFile(io, *a.passwordFile);
+    return ReadPasswordLine(io, prompt, required);
 }
 
 // Opens a database with the password, reporting failures the documented way.
-void Open(Io& io, const Args& a, NotesMgr& db, const std::string& path) {
-    db.Password = AskPassword(io, a, "Password: ");
+void Open(Io& io, const Args& a, NotesMgr& db, const std::string& path, bool required = false) {
+    db.Password = AskPassword(io, a, "Password: ", required);
     try {
         db.Load(path);
     } catch (const WrongPassword&) {
@@ -160,6 +196,11 @@ int Import(Io& io, const Args& a) {
         if (a.positional[0] == "-") {
             if (!io.jsonIn)
                 throw UsageError("no standard input to read JSON from");
+            // The JSON takes standard input to its end: a password line after it would never be
+            // read, and the database would be written without one.
+            if (!a.noPassword && !a.passwordFile && !io.passwordFromTerminal)
+                throw UsageError("import - reads the JSON from standard input: give the password with "
+                                 "--password-file FILE (or --no-password), or run it on a terminal");
             doc = Json::parse(*io.jsonIn);
         } else {
             std::ifstream in(a.positional[0], std::ios::binary);
@@ -314,11 +355,16 @@ int Attach(Io& io, const Args& a) {
 int Passwd(Io& io, const Args& a) {
     NeedPositional(a, 1);
     NotesMgr db;
-    Open(io, a, db, a.positional[0]);
-    Args ask = a;
-    ask.noPassword = false;
-    std::u16string first = AskPassword(io, ask, "New password: ");
-    std::u16string second = AskPassword(io, ask, "Repeat new password: ");
+    // Every line must be there: input that ends early would otherwise set the empty password.
+    Open(io, a, db, a.positional[0], true);
+    std::u16string first = ReadPasswordLine(io, "New password: ", true);
+    std::u16string second;
+    try {
+        second = ReadPasswordLine(io, "Repeat new password: ", true);
+    } catch (const CommandFailed&) {
+        SecureWipe(first);
+        throw;
+    }
     const bool same = first == second;
     SecureWipe(second);
     if (!same) {

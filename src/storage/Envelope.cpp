@@ -271,6 +271,12 @@ void WriteFileSafely(const std::filesystem::path& shownPath, const std::uint8_t*
                      const std::uint8_t* body, std::size_t bodySize) {
     // A database reached through a symbolic link is replaced where it really lives, so the link
     // stays a link. Errors still name the path the user knows.
+    // Only a regular file (or a link to one) is replaced: a folder, a device, a pipe or a dangling
+    // link at this name would otherwise be renamed to .bak and lost from where the user keeps it.
+    struct stat existing {};
+    if (::lstat(shownPath.c_str(), &existing) == 0 &&
+        (::stat(shownPath.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)))
+        throw FileError(FileError::Cause::AccessDenied, shownPath);
     std::error_code ec;
     std::filesystem::path path = shownPath;
     if (std::filesystem::is_symlink(shownPath, ec)) {

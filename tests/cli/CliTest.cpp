@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "TempDir.h"
 #include "cli/Cli.h"
@@ -25,6 +27,34 @@ Result RunCli(std::vector<std::string> args, const std::string& input = "", cons
     return {code, out.str(), err.str()};
 }
 
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadText(const std::filesystem::path& p) {
+    const auto bytes = ReadBytes(p);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteText(const std::filesystem::path& p, const std::string& text) {
+    WriteBytes(p, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+// Runs the built tool as a shell pipeline does: `input` arrives through a pipe as its one
+// standard input, shared by the JSON and every password it reads.
+Result RunBinary(const std::vector<std::string>& args, const std::string& input, const TempDir& dir) {
+    WriteText(dir / "stdin", input);
+    std::string command = "cat " + Quote((dir / "stdin").string()) + " | " + Quote(HL_CLI_BINARY);
+    for (const auto& arg : args)
+        command += " " + Quote(arg);
+    command += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "stdout"), ReadText(dir / "stderr")};
+}
+
 const char* kSample = R"({
   "Title": "Wallet",
   "Templates": [{"Id": 1, "Name": "Credit card", "Captions": ["Number:"]}],
@@ -44,10 +74,14 @@ class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
         db = (dir / "w.hlx").string();
-        ASSERT_EQ(RunCli({"import", "-", db}, "pw\n", kSample).code, 0);
+        sampleJson = (dir / "sample.json").string();
+        const std::string sample = kSample;
+        WriteBytes(sampleJson, std::vector<std::uint8_t>(sample.begin(), sample.end()));
+        ASSERT_EQ(RunCli({"import", sampleJson, db}, "pw\n").code, 0);
     }
     TempDir dir;
     std::string db;
+    std::string sampleJson;
 };
 } // namespace
 
@@ -87,7 +121,7 @@ TEST_F(Cli, ListShowsTheTreeOrder) {
                      "    [2] Bank account\n"
                      "  [5] apple\n");
     const std::string open = (dir / "open.hlx").string();
-    ASSERT_EQ(RunCli({"import", "-", open}, "\n", kSample).code, 0); // an empty line is no password
+    ASSERT_EQ(RunCli({"import", sampleJson, open}, "\n").code, 0); // an empty line is no password
     EXPECT_EQ(RunCli({"ls", open, "--no-password"}).out.substr(0, 37),
               "[0] Wallet (the password is not set)\n");
 }
@@ -334,4 +368,87 @@ TEST_F(Cli, AttachRefusesWhatItCannotKeepAndLeavesTheDatabaseAsItWas) {
         EXPECT_EQ(ReadBytes(db), before) << c.message;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "w.hlx.bak"));
+}
+
+TEST_F(Cli, PipedImportNeedsAPasswordSource) {
+    const std::string out = (dir / "piped.hlx").string();
+    // The JSON takes standard input to its end: no password can follow it there.
+    for (const std::string& input : {std::string(kSample), std::string(kSample) + "\ns3cret\n"}) {
+        const Result r = RunBinary({"import", "-", out}, input, dir);
+        EXPECT_EQ(r.code, 64) << r.err;
+        EXPECT_NE(r.err.find("--password-file"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+
+    const std::string pwFile = (dir / "pw.txt").string();
+    WriteText(pwFile, "s3cret\r\nnot this line\n");
+    Result r = RunBinary({"import", "-", out, "--password-file", pwFile}, kSample, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = RunBinary({"ls", out, "--password-file", pwFile}, "", dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "[0] Wallet");
+    EXPECT_EQ(RunBinary({"ls", out}, "s3cret\n", dir).code, 0);
+    EXPECT_EQ(RunBinary({"ls", out, "--no-password"}, "", dir).code, 3);
+}
+
+TEST_F(Cli, PipedPasswdNeedsAllThreeLines) {
+    // Input that ends early changes nothing; before, two missing lines read as an empty password.
+    const auto before = ReadBytes(db);
+    Result r;
+    for (const char* input : {"", "pw\n", "pw\nnew\n"}) {
+        r = RunBinary({"passwd", db}, input, dir);
+        EXPECT_EQ(r.code, 1) << input;
+        EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadBytes(db), before) << input;
+    }
+    const std::string pwFile = (dir / "pw.txt").string();
+    WriteText(pwFile, "pw\n");
+    EXPECT_EQ(RunBinary({"passwd", db, "--password-file", pwFile}, "n2\nn2\n", dir).code, 0);
+    EXPECT_EQ(RunBinary({"ls", db}, "n2\n", dir).code, 0);
+    // Explicit empty lines still remove the password.
+    EXPECT_EQ(RunBinary({"passwd", db}, "n2\n\n\n", dir).code, 0);
+    r = RunBinary({"ls", db, "--no-password"}, "", dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "[0] Wallet (the password is not set)");
+}
+
+TEST_F(Cli, PasswordFileProblemsAreReported) {
+    const std::string empty = (dir / "empty.txt").string();
+    WriteText(empty, "");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {{"ls", db, "--password-file", (dir / "none.txt").string()}, 2, "none.txt: "},
+        {{"ls", db, "--password-file", empty}, 2, "no password line"},
+        {{"ls", db, "--password-file", empty, "--no-password"}, 64, "exclude each other"},
+        {{"ls", db, "--password-file"}, 64, "needs a value"},
+        {{"import", "-", (dir / "x.hlx").string(), "--password-file", empty}, 2, "no password line"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.args, "pw\n", kSample);
+        EXPECT_EQ(r.code, c.code) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.hlx"));
+}
+
+TEST_F(Cli, ListAndFindEndOnCraftedParentLinks) {
+    // Item -1 (the top level's key) under the root, a two-item cycle and an item under itself.
+    const std::string json = R"({"Title": "T", "Items": [
+        {"Id": 0, "ParentId": -1, "IsFolder": 1, "Title": "root"},
+        {"Id": -1, "ParentId": 0, "IsFolder": 1, "Title": "loop"},
+        {"Id": 1, "ParentId": 0, "IsFolder": 0, "Title": "note loop"},
+        {"Id": 2, "ParentId": 3, "IsFolder": 1, "Title": "a loop"},
+        {"Id": 3, "ParentId": 2, "IsFolder": 1, "Title": "b loop"},
+        {"Id": 4, "ParentId": 4, "IsFolder": 1, "Title": "self loop"}]})";
+    const std::string crafted = (dir / "crafted.hlx").string();
+    ASSERT_EQ(RunCli({"import", "-", crafted, "--no-password"}, "", json).code, 0);
+    Result r = RunCli({"ls", crafted, "--no-password"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "[0] T (the password is not set)\n  [-1] loop\n  [1] note loop\n");
+    r = RunCli({"find", crafted, "loop", "--no-password"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "-1\tT/loop\n1\tT/note loop\n");
 }

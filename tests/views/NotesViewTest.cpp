@@ -316,6 +316,26 @@ TEST_F(NotesViewTest, NewItemsGoLastUnderTheSelectedFolderOrBesideTheSelectedNot
     EXPECT_EQ(view.Model()->Size(), count);
 }
 
+TEST_F(NotesViewTest, NewNoteOnAStaleIdCounterKeepsEveryExistingItem) {
+    // Older writers left counters at or below the ids in use; the new note must not land on one.
+    Mgr().NextItemId = 0;
+    view.SelectItem(cards);
+    prompter.dialogs.push_back(Sheet({}));
+    Run(CommandId::NewNote);
+    const std::int32_t note = view.SelectedId();
+    ASSERT_NE(Mgr().FindItem(note), nullptr);
+    EXPECT_GT(note, bank);
+    EXPECT_EQ(Mgr().FindItem(note)->ParentId, cards);
+    EXPECT_EQ(Mgr().FindItem(0)->ParentId, -1);
+    EXPECT_EQ(Mgr().FindItem(0)->IsFolder, 1);
+    EXPECT_EQ(Mgr().FindItem(cards)->IsFolder, 1);
+    EXPECT_EQ(Mgr().FindItem(cards)->Title, u"Cards");
+    EXPECT_EQ(Mgr().FindItem(visa)->ParentId, cards);
+    EXPECT_EQ(Mgr().Items.size(), 5u);
+    EXPECT_EQ(view.Model()->Size(), 5u);
+    EXPECT_EQ(view.Model()->IndexOf(visa).parent(), view.Model()->IndexOf(cards));
+}
+
 TEST_F(NotesViewTest, CutCopyAndPasteMakeIndependentCopiesWithEveryField) {
     NoteItem& source = *Mgr().FindItem(visa);
     source.ReminderOn = 1;
