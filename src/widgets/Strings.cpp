@@ -108,6 +108,11 @@ constexpr Entry kTable[] = {
     {ids::Untitled, "Untitled"},
     {ids::SaveYourWork, "Please save your work and then again."},
     {ids::CheckFtpSettings, "Please check your FTP settings and then try again."},
+    // Cancel on a form whose texts were changed.
+    {ids::DiscardNoteChanges, "Discard the changes to this note?"},
+    {ids::DiscardDatabaseChanges, "Discard the changes to the database properties?"},
+    {ids::Discard, "Discard"},
+    {ids::KeepEditing, "Keep editing"},
 };
 
 const Entry* Find(int id) {

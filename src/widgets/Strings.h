@@ -102,6 +102,12 @@ enum : int {
     PageReminder = 1603,
     PageFile = 1604,
     NoteTitleLabel = 1605,
+
+    // Cancel on a form whose texts were changed.
+    DiscardNoteChanges = 1900,
+    DiscardDatabaseChanges = 1901,
+    Discard = 1902,
+    KeepEditing = 1903,
 };
 } // namespace ids
 

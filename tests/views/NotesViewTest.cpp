@@ -219,10 +219,12 @@ TEST_F(NotesViewTest, TapAndHoldShowsTheMenu) {
 }
 
 TEST_F(NotesViewTest, OpenWritesTheCopyBackAndRelabelsInPlaceCancelChangesNothing) {
-    // Cancel: nothing changes, even what the pages wrote into the working copy.
+    // Cancel (the changes discarded): nothing changes, even what the pages wrote into the
+    // working copy.
     view.SelectItem(bank);
     prompter.dialogs.push_back(
         Sheet([](hl::CNotePropSheet& s) { s.NotesPage()->TitleEdit()->setText("x"); }, false));
+    prompter.answers.push_back(MsgAnswer::Discard);
     Run(CommandId::OpenItem);
     EXPECT_EQ(Mgr().FindItem(bank)->Title, u"bank");
     EXPECT_EQ(Label(bank), QStringLiteral("bank"));
