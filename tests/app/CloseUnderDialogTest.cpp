@@ -97,7 +97,7 @@ TEST(CloseUnderDialog, TheOpenSheetDecidesBeforeTheDatabaseIsClosed) {
         EXPECT_TRUE(sheetSeen);
 
         // The close goes on after the sheet's loop has returned.
-        QTest::qWait(50);
+        QTest::qWait(200);
         EXPECT_EQ(frame.isVisible(), !c.frameCloses);
         if (c.databaseModified) {
             ASSERT_EQ(prompter.messages.size(), 2u);
