@@ -64,11 +64,11 @@ QString CDatabaseProperties::Title() const {
 }
 
 QString CDatabaseProperties::Description() const {
-    const QString text = EditorText(*m_description);
+    QString text = EditorText(*m_description);
     if (text == m_loadedDescription)
         return m_givenDescription;
     if (m_givenDescription.contains(QStringLiteral("\r\n")))
-        return QString(text).replace(u'\n', QStringLiteral("\r\n"));
+        return text.replace(u'\n', QStringLiteral("\r\n"));
     return text;
 }
 

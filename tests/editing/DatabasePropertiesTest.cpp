@@ -11,8 +11,8 @@
 #include "QtTestEnvironment.h"
 #include "ScriptedPrompter.h"
 #include "editing/DatabaseProperties.h"
-#include "widgets/SoftKeyBar.h"
 #include "widgets/DialogUnits.h"
+#include "widgets/SoftKeyBar.h"
 
 namespace hl {
 namespace {
@@ -57,7 +57,7 @@ TEST(DatabaseProperties, TheDescriptionKeepsItsLineEnds) {
     struct Case {
         const char* what;
         QString given;
-        int lines; // as the editor shows them
+        int lines;     // as the editor shows them
         QString typed; // at the end of the description
         QString expected;
     };

@@ -211,8 +211,8 @@ TEST_F(NotePropSheetTest, CancelAsksBeforeDroppingChangesAndClosesAtOnceWithoutT
              QTest::keyClick(s.NotesPage()->TitleEdit(), Qt::Key_Backspace);
          },
          false},
-        {"a visit to a page that stores its own form", [](CNotePropSheet& s, WritingPage&) { s.SetActivePage(1); },
-         false},
+        {"a visit to a page that stores its own form",
+         [](CNotePropSheet& s, WritingPage&) { s.SetActivePage(1); }, false},
         {"a title typed, then another tab",
          [](CNotePropSheet& s, WritingPage&) {
              QTest::keyClicks(s.NotesPage()->TitleEdit(), "x");

@@ -323,8 +323,9 @@ TEST_F(NotesViewTest, NewItemsWithNothingSelectedGoUnderTheDatabaseItem) {
         bool folder;
         bool rebuildDue;
     };
-    for (const Case& c : {Case{"note, selection cleared", false, false}, Case{"folder, selection cleared", true, false},
-                          Case{"note, rebuild due", false, true}}) {
+    for (const Case& c :
+         {Case{"note, selection cleared", false, false}, Case{"folder, selection cleared", true, false},
+          Case{"note, rebuild due", false, true}}) {
         SCOPED_TRACE(c.what);
         view.Tree()->selectionModel()->clear();
         if (c.rebuildDue)
