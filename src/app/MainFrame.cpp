@@ -1,8 +1,10 @@
 #include "app/MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -194,24 +196,44 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The database must not be cleared under a sheet or dialog that still holds edits: the
+    // dialog decides first. The close goes on once the dialogs' loops have returned.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        event->ignore();
+        if (EndOpenDialogs())
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+                    close();
+            });
+        return;
+    }
+    // A close from the task bar may come while the window is minimised: the prompt shows over it.
+    if (m_doc.IsModified() && isMinimized())
+        showNormal();
     if (!m_doc.SaveModified()) {
         event->ignore();
-        if (isMinimized())
-            showNormal();
         return;
     }
     m_doc.ClearDocument();
     event->accept();
 }
 
-void CMainFrame::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    // Sending the application to the background by minimising it ends it.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing) {
-        m_closing = true;
-        close();
-        m_closing = false;
+bool CMainFrame::EndOpenDialogs() {
+    // Each round closes the topmost one; one that is still there refused (or could not close).
+    QPointer<QWidget> previous;
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (popup == previous)
+            return false;
+        previous = popup;
+        popup->close();
     }
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == previous)
+            return false;
+        previous = modal;
+        modal->close();
+    }
+    return true;
 }
 
 } // namespace hl

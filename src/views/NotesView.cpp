@@ -285,7 +285,13 @@ void CNotesView::OnNewItem(bool folder) {
         fresh.Text = ToU16(NewNoteText());
     if (!RunSheet(fresh, folder))
         return;
+    // What the user wrote is never dropped: with nothing selected (after start-up, Open, New or
+    // a rebuild) it goes under the database item, as if that were selected.
+    if (m_stale)
+        RebuildTree();
     const NoteItem* selected = Doc().Mgr().FindItem(SelectedId());
+    if (!selected)
+        selected = Doc().Mgr().FindItem(kRootId);
     if (!selected)
         return;
     AddUnder(selected->IsFolder != 0 ? selected->Id : selected->ParentId, fresh, folder);

@@ -75,6 +75,7 @@ MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     QPushButton* cancel = nullptr;
+    QPushButton* discard = nullptr;
     switch (buttons) {
     case MsgButtons::Ok:
         ok = box.addButton(Str(ids::Ok), QMessageBox::AcceptRole);
@@ -88,8 +89,13 @@ MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon
         no = box.addButton(Str(ids::No), QMessageBox::NoRole);
         cancel = box.addButton(Str(ids::Cancel), QMessageBox::RejectRole);
         break;
+    case MsgButtons::DiscardKeepEditing:
+        discard = box.addButton(Str(ids::Discard), QMessageBox::DestructiveRole);
+        cancel = box.addButton(Str(ids::KeepEditing), QMessageBox::RejectRole);
+        break;
     }
-    box.setDefaultButton(ok ? ok : yes);
+    // Where edits would be lost, Enter keeps them.
+    box.setDefaultButton(ok ? ok : yes ? yes : cancel);
     if (cancel)
         box.setEscapeButton(cancel);
     box.exec();
@@ -100,6 +106,8 @@ MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon
         return MsgAnswer::No;
     if (clicked == ok && ok)
         return MsgAnswer::Ok;
+    if (clicked == discard && discard)
+        return MsgAnswer::Discard;
     return cancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
 }
 

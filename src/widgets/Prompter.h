@@ -12,8 +12,9 @@ class QWidget;
 namespace hl {
 
 enum class MsgIcon { Information, Exclamation, Stop, Question };
-enum class MsgButtons { Ok, OkCancel, YesNoCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No };
+enum class MsgButtons { Ok, OkCancel, YesNoCancel, DiscardKeepEditing };
+// "Keep editing" answers Cancel.
+enum class MsgAnswer { Ok, Cancel, Yes, No, Discard };
 
 // Everything that waits for the user in a modal loop goes through here: the application runs
 // real dialogs, tests answer from a script and never block.

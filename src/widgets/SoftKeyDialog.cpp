@@ -39,6 +39,11 @@ void CSoftKeyDialog::accept() {
         QDialog::accept();
 }
 
+void CSoftKeyDialog::reject() {
+    if (OnCancel())
+        QDialog::reject();
+}
+
 void CSoftKeyDialog::keyPressEvent(QKeyEvent* event) {
     // A multi-line box keeps its Enter for new lines; everywhere else Enter is OK.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -145,6 +145,11 @@ constexpr Entry kTable[] = {
     {ids::AttachAskLarge, "This file is %1 MB. The whole database is rewritten at every save; attach it anyway?"},
     {ids::AttachTooLarge, "%1 is too large to attach: a file of 4 GB or more does not fit in a note."},
     {ids::AttachReplace, "Replace the attached file %1 with %2?"},
+    // Cancel on a form whose texts were changed.
+    {ids::DiscardNoteChanges, "Discard the changes to this note?"},
+    {ids::DiscardDatabaseChanges, "Discard the changes to the database properties?"},
+    {ids::Discard, "Discard"},
+    {ids::KeepEditing, "Keep editing"},
 };
 
 const Entry* Find(int id) {

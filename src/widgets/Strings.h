@@ -128,6 +128,11 @@ enum : int {
     AttachAskLarge = 1668,
     AttachTooLarge = 1669,
     AttachReplace = 1670,
+    // Cancel on a form whose texts were changed.
+    DiscardNoteChanges = 1900,
+    DiscardDatabaseChanges = 1901,
+    Discard = 1902,
+    KeepEditing = 1903,
 };
 } // namespace ids
 

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
@@ -339,19 +340,31 @@ TEST_F(NotesDocTest, TheSavePromptNamesANeverSavedDatabaseByItsTitleAndYesAsksFo
     m_prompter.ExpectDone();
 }
 
-TEST_F(NotesDocTest, MinimisingClosesThroughTheSavePrompt) {
+// Minimising only minimises; the title bar's close runs the close path with its save prompt.
+TEST_F(NotesDocTest, MinimisingOnlyMinimisesAndTheTitleBarCloseRunsTheSavePrompt) {
+    CMainFrame& frame = *m_app->Frame();
     Doc().SetModified(true);
+    frame.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(m_prompter.messages.empty());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(frame.isMinimized());
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().Mgr().Items.size(), 1u);
+
+    // Closed from the task bar while minimised: the prompt comes with the window restored.
     m_prompter.answers = {MsgAnswer::Cancel};
-    m_app->Frame()->setWindowState(Qt::WindowMinimized);
+    ASSERT_NE(frame.windowHandle(), nullptr);
+    frame.windowHandle()->close();
     ASSERT_EQ(m_prompter.messages.size(), 1u);
     EXPECT_EQ(m_prompter.messages[0].text, "Save changes to Untitled?");
-    EXPECT_TRUE(m_app->Frame()->isVisible());
-    EXPECT_FALSE(m_app->Frame()->isMinimized());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(frame.isMinimized());
+    EXPECT_TRUE(Doc().IsModified());
 
     m_prompter.answers = {MsgAnswer::No};
-    m_app->Frame()->setWindowState(Qt::WindowMinimized);
+    frame.windowHandle()->close();
     EXPECT_EQ(m_prompter.messages.size(), 2u);
-    EXPECT_FALSE(m_app->Frame()->isVisible());
+    EXPECT_FALSE(frame.isVisible());
     m_prompter.ExpectDone();
 }
 

@@ -193,6 +193,8 @@ TEST_F(NotePropFileTest, LargeFilesAreAskedForAndFilesOfFourGigabytesRefused) {
     ASSERT_TRUE(item.AttachData);
     EXPECT_EQ(item.AttachData->size(), 75u * 1024 * 1024);
     EXPECT_EQ(prompter.messages.size(), 3u);
+    // The attachment changed: leaving asks first.
+    prompter.answers.push_back(MsgAnswer::Discard);
     sheet.reject();
 }
 
@@ -254,6 +256,8 @@ TEST_F(NotePropFileTest, AnEmptyFileIsAnAttachmentToo) {
     page.ExportButton()->click();
     EXPECT_TRUE(QFileInfo(target).isFile());
     EXPECT_EQ(QFileInfo(target).size(), 0);
+    // The attachment changed: leaving asks first.
+    prompter.answers.push_back(MsgAnswer::Discard);
     sheet.reject();
 }
 
@@ -285,6 +289,8 @@ TEST_F(NotePropFileTest, OneFileDroppedOnThePageIsAttached) {
     EXPECT_EQ(item.AttachName, u"dropped.pdf");
     EXPECT_EQ(item.AttachData, bytes);
     EXPECT_EQ(page.NameBox()->text(), QStringLiteral("dropped.pdf"));
+    // The attachment changed: leaving asks first.
+    prompter.answers.push_back(MsgAnswer::Discard);
     sheet.reject();
 }
 

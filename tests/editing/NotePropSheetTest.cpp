@@ -167,16 +167,121 @@ TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheet
     EXPECT_EQ(sheet.Tabs()->currentIndex(), 0);
     EXPECT_EQ(probe->activations, 2);
 
-    // OK refuses the same way and the sheet stays open; Cancel asks no page.
+    // OK refuses the same way and the sheet stays open; Cancel asks no page to accept, only
+    // whether the changes may go.
     sheet.SoftKeys()->Left()->click();
     EXPECT_EQ(prompter.messages.size(), 2u);
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_TRUE(item.Title.empty()); // what the page wrote stays in the working item
+    prompter.answers.push_back(hl::MsgAnswer::Discard);
     sheet.SoftKeys()->Right()->click();
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
-    EXPECT_EQ(prompter.messages.size(), 2u);
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.messages[2].text, QStringLiteral("Discard the changes to this note?"));
     EXPECT_EQ(probe->deactivations, 2);
+}
+
+// A page that writes a value of its own into the item when it is left, as the Reminder page
+// stores its time without seconds, or the File page's buttons change the item at once.
+class WritingPage : public hl::CNotePropPage {
+public:
+    explicit WritingPage(NoteItem& item) : CNotePropPage(item, false, QStringLiteral("Writing"), QIcon()) {}
+    bool OnKillActive() override {
+        Item().ReminderTime.wSecond = 0;
+        if (edited)
+            Item().TemplateId = 4;
+        return true;
+    }
+    bool edited = false;
+};
+
+TEST_F(NotePropSheetTest, CancelAsksBeforeDroppingChangesAndClosesAtOnceWithoutThem) {
+    struct Case {
+        const char* what;
+        std::function<void(CNotePropSheet&, WritingPage&)> edit;
+        bool asks;
+    };
+    const Case cases[] = {
+        // A plain body is stored back as rich text and the time is stamped: neither is an edit.
+        {"nothing", [](CNotePropSheet&, WritingPage&) {}, false},
+        {"a title still in its box",
+         [](CNotePropSheet& s, WritingPage&) { QTest::keyClicks(s.NotesPage()->TitleEdit(), "x"); }, true},
+        {"a body still in its editor",
+         [](CNotePropSheet& s, WritingPage&) { QTest::keyClicks(s.NotesPage()->BodyEdit(), "more"); }, true},
+        {"a title typed and rubbed out",
+         [](CNotePropSheet& s, WritingPage&) {
+             QTest::keyClicks(s.NotesPage()->TitleEdit(), "x");
+             QTest::keyClick(s.NotesPage()->TitleEdit(), Qt::Key_Backspace);
+         },
+         false},
+        {"a visit to a page that stores its own form",
+         [](CNotePropSheet& s, WritingPage&) { s.SetActivePage(s.PageCount() - 1); }, false},
+        {"a title typed, then another tab",
+         [](CNotePropSheet& s, WritingPage&) {
+             QTest::keyClicks(s.NotesPage()->TitleEdit(), "x");
+             s.SetActivePage(s.PageCount() - 1);
+         },
+         true},
+        {"an edit on the visible added page",
+         [](CNotePropSheet& s, WritingPage& page) {
+             s.SetActivePage(s.PageCount() - 1);
+             page.edited = true;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoteItem working = item;
+        working.ReminderTime.wSecond = 30;
+        CNotePropSheet sheet(db, working, false, prompter);
+        auto* page = new WritingPage(working);
+        sheet.AddPage(page);
+        sheet.show();
+        c.edit(sheet, *page);
+        prompter.messages.clear();
+        if (c.asks) {
+            // Keep editing: the sheet stays with the edit; Discard: it closes.
+            prompter.answers = {hl::MsgAnswer::Cancel, hl::MsgAnswer::Discard};
+            sheet.SoftKeys()->Right()->click();
+            EXPECT_TRUE(sheet.isVisible());
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Discard the changes to this note?"));
+            EXPECT_EQ(prompter.messages[0].buttons, hl::MsgButtons::DiscardKeepEditing);
+            EXPECT_TRUE(prompter.answers.size() == 1u);
+        }
+        sheet.SoftKeys()->Right()->click();
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_EQ(sheet.result(), QDialog::Rejected);
+        EXPECT_EQ(prompter.messages.size(), c.asks ? 2u : 0u);
+        prompter.ExpectDone();
+    }
+}
+
+TEST_F(NotePropSheetTest, EscapeAndTheTitleBarCloseAskAsCancelDoes) {
+    const std::function<void(CNotePropSheet&)> ways[] = {
+        [](CNotePropSheet& s) { QTest::keyClick(s.NotesPage()->TitleEdit(), Qt::Key_Escape); },
+        [](CNotePropSheet& s) { QTest::keyClick(s.NotesPage()->BodyEdit(), Qt::Key_Escape); },
+        [](CNotePropSheet& s) { s.close(); },
+    };
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(i);
+        NoteItem working = item;
+        CNotePropSheet sheet(db, working, false, prompter);
+        sheet.show();
+        QTest::keyClicks(sheet.NotesPage()->BodyEdit(), "a long note");
+        prompter.messages.clear();
+        prompter.answers = {hl::MsgAnswer::Cancel};
+        ways[i](sheet);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(prompter.messages.size(), 1u);
+        EXPECT_TRUE(sheet.NotesPage()->BodyEdit()->toPlainText().contains("a long note"));
+        prompter.answers = {hl::MsgAnswer::Discard};
+        ways[i](sheet);
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_EQ(working.Title, u"Visa");
+        prompter.ExpectDone();
+    }
 }
 
 TEST_F(NotePropSheetTest, TheNotesPageStretchesItsControlsToTheMargins) {

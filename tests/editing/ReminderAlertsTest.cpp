@@ -122,6 +122,7 @@ TEST_F(ReminderAlertsTest, OpenWritesBackAndClearsTheStampOnlyWhenTheTimeChanged
         sheet.WorkingItem().ReminderDays = 0x10000000;
         sheet.reject(); // Cancel first: nothing changes
     });
+    prompter.answers.push_back(hl::MsgAnswer::Discard);
     alerts.OpenButton()->click();
     EXPECT_EQ(db.FindItem(ids[1])->ReminderKind, hl::ReminderOnce);
     EXPECT_EQ(changed.count(), 1);

@@ -91,6 +91,8 @@ TEST_F(NoteAttachmentTest, CancelOnTheSheetKeepsTheStoredAttachmentAndOkStoresTh
             page->AttachButton()->click();
             (ok ? sheet.SoftKeys()->Left() : sheet.SoftKeys()->Right())->click();
         });
+        if (!ok)
+            prompter.answers.push_back(MsgAnswer::Discard); // the attachment changed: Cancel asks
         doc.SetModified(false);
         view.OnOpen();
         EXPECT_EQ(Note().AttachName, ok ? u"fresh.bin" : u"stored.txt");

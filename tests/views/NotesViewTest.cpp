@@ -219,10 +219,12 @@ TEST_F(NotesViewTest, TapAndHoldShowsTheMenu) {
 }
 
 TEST_F(NotesViewTest, OpenWritesTheCopyBackAndRelabelsInPlaceCancelChangesNothing) {
-    // Cancel: nothing changes, even what the pages wrote into the working copy.
+    // Cancel (the changes discarded): nothing changes, even what the pages wrote into the
+    // working copy.
     view.SelectItem(bank);
     prompter.dialogs.push_back(
         Sheet([](hl::CNotePropSheet& s) { s.NotesPage()->TitleEdit()->setText("x"); }, false));
+    prompter.answers.push_back(MsgAnswer::Discard);
     Run(CommandId::OpenItem);
     EXPECT_EQ(Mgr().FindItem(bank)->Title, u"bank");
     EXPECT_EQ(Label(bank), QStringLiteral("bank"));
@@ -305,12 +307,9 @@ TEST_F(NotesViewTest, NewItemsGoLastUnderTheSelectedFolderOrBesideTheSelectedNot
     EXPECT_EQ(Label(folder), QStringLiteral("Zeta"));
     EXPECT_EQ(Row(folder), 2);
 
-    // Cancel, or OK with nothing selected, adds nothing.
+    // Cancel adds nothing.
     const auto count = Mgr().Items.size();
     prompter.dialogs.push_back(Sheet({}, false));
-    Run(CommandId::NewNote);
-    view.Tree()->selectionModel()->clear();
-    prompter.dialogs.push_back(Sheet({}));
     Run(CommandId::NewNote);
     EXPECT_EQ(Mgr().Items.size(), count);
     EXPECT_EQ(view.Model()->Size(), count);
@@ -334,6 +333,41 @@ TEST_F(NotesViewTest, NewNoteOnAStaleIdCounterKeepsEveryExistingItem) {
     EXPECT_EQ(Mgr().Items.size(), 5u);
     EXPECT_EQ(view.Model()->Size(), 5u);
     EXPECT_EQ(view.Model()->IndexOf(visa).parent(), view.Model()->IndexOf(cards));
+}
+
+// What the user wrote is never dropped: with nothing selected (cleared, or not yet rebuilt after
+// the database was replaced) the new item goes under the database item and is selected.
+TEST_F(NotesViewTest, NewItemsWithNothingSelectedGoUnderTheDatabaseItem) {
+    struct Case {
+        const char* what;
+        bool folder;
+        bool rebuildDue;
+    };
+    for (const Case& c :
+         {Case{"note, selection cleared", false, false}, Case{"folder, selection cleared", true, false},
+          Case{"note, rebuild due", false, true}}) {
+        SCOPED_TRACE(c.what);
+        view.Tree()->selectionModel()->clear();
+        if (c.rebuildDue)
+            view.OnUpdate();
+        ASSERT_EQ(view.SelectedId(), -2);
+        prompter.dialogs.push_back(
+            Sheet([](hl::CNotePropSheet& s) { s.NotesPage()->TitleEdit()->setText("Written"); }));
+        Run(c.folder ? CommandId::NewFolder : CommandId::NewNote);
+        const std::int32_t id = view.SelectedId();
+        const NoteItem* added = Mgr().FindItem(id);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->Title, u"Written");
+        EXPECT_EQ(added->ParentId, 0);
+        EXPECT_EQ(added->IsFolder, c.folder ? 1 : 0);
+        EXPECT_EQ(Label(id), QStringLiteral("Written"));
+        EXPECT_EQ(view.Model()->IndexOf(id).parent(), view.Model()->IndexOf(0));
+        EXPECT_EQ(view.Model()->Size(), Mgr().Items.size());
+        EXPECT_TRUE(doc.IsModified());
+        // The selection stays on it: no rebuild is left to take it away.
+        QTest::qWait(2 * hl::kRefreshDelayMs);
+        EXPECT_EQ(view.SelectedId(), id);
+    }
 }
 
 TEST_F(NotesViewTest, CutCopyAndPasteMakeIndependentCopiesWithEveryField) {
