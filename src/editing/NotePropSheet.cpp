@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "editing/NotePropData.h"
 #include "editing/NotePropNotes.h"
 #include "widgets/Strings.h"
 
@@ -16,11 +17,12 @@ namespace {
 constexpr QSize kSheetSizeDu(200, 200);
 
 // The page of a kind, or nullptr while that page is not part of the program.
-CNotePropPage* MakePage(NotePage kind, NotesMgr&, NoteItem& item, bool folder, Prompter& prompter) {
+CNotePropPage* MakePage(NotePage kind, NotesMgr& db, NoteItem& item, bool folder, Prompter& prompter) {
     switch (kind) {
     case NotePage::Notes:
         return new CNotePropNotes(item, folder, prompter);
     case NotePage::Data:
+        return new CNotePropData(db, item, folder, prompter);
     case NotePage::Icons:
     case NotePage::Reminder:
     case NotePage::File:

@@ -91,8 +91,9 @@ TEST_F(NotePropSheetTest, EachSheetOffersItsPagesInTabOrderWithTheNotesPageFirst
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Note"));
         EXPECT_EQ(fresh.IsFolder, folder ? 1 : 0);
         // Only pages that exist are shown; none is an empty placeholder.
-        EXPECT_EQ(TabTexts(sheet), QStringList{"Notes"});
-        EXPECT_FALSE(sheet.Tabs()->tabIcon(0).isNull());
+        EXPECT_EQ(TabTexts(sheet), folder ? QStringList{"Notes"} : (QStringList{"Notes", "Data"}));
+        for (int i = 0; i < sheet.Tabs()->count(); ++i)
+            EXPECT_FALSE(sheet.Tabs()->tabIcon(i).isNull()) << i;
         EXPECT_EQ(fresh.Icon, -1);
         sheet.show();
         EXPECT_EQ(sheet.ActiveIndex(), 0);
@@ -130,6 +131,7 @@ TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheet
     CNotePropSheet sheet(db, item, false, prompter);
     auto* probe = new ProbePage(item);
     sheet.AddPage(probe);
+    const int probeTab = sheet.PageCount() - 1;
     sheet.show();
     hl::CNotePropNotes& notes = *sheet.NotesPage();
     EXPECT_EQ(probe->inits, 0); // made when first shown
@@ -137,8 +139,8 @@ TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheet
     // A typed title reaches the next page through the working item and survives the way back.
     notes.TitleEdit()->clear();
     QTest::keyClicks(notes.TitleEdit(), QStringLiteral("Typed"));
-    sheet.Tabs()->setCurrentIndex(1);
-    EXPECT_EQ(sheet.ActiveIndex(), 1);
+    sheet.Tabs()->setCurrentIndex(probeTab);
+    EXPECT_EQ(sheet.ActiveIndex(), probeTab);
     EXPECT_EQ(probe->inits, 1);
     EXPECT_EQ(probe->titleSeen, u"Typed");
     sheet.Tabs()->setCurrentIndex(0);
@@ -146,7 +148,7 @@ TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheet
     EXPECT_EQ(probe->deactivations, 1);
 
     // The page reloads from the item each time it shows.
-    sheet.Tabs()->setCurrentIndex(1);
+    sheet.Tabs()->setCurrentIndex(probeTab);
     item.Title = u"Changed meanwhile";
     sheet.Tabs()->setCurrentIndex(0);
     EXPECT_EQ(notes.TitleEdit()->text(), QStringLiteral("Changed meanwhile"));
@@ -155,7 +157,7 @@ TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheet
 
     // An empty title: the warning, and the tab does not change.
     notes.TitleEdit()->clear();
-    sheet.Tabs()->setCurrentIndex(1);
+    sheet.Tabs()->setCurrentIndex(probeTab);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, QStringLiteral("The title cannot be empty."));
     EXPECT_EQ(prompter.messages[0].icon, hl::MsgIcon::Exclamation);
