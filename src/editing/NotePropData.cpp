@@ -35,8 +35,6 @@ constexpr int kLineStep = 7;        // pixels per scroll line
 constexpr int kCaptionDu = 60;      // width of a caption label
 constexpr int kRowDu = 14;          // distance between rows
 constexpr int kEditDu = 12;         // height of an edit box
-constexpr int kListTopDu = 14;      // the type list, under its label
-constexpr int kFirstRowDu = 32;     // the first field row
 constexpr int kMinEditWithCopy = 120; // pixels an edit box keeps before a row shows its copy button
 constexpr int kMinEditDu = 80;      // narrower than caption plus this, captions go above their boxes
 constexpr int kStatusMs = 4000;
@@ -202,11 +200,15 @@ int CNotePropData::EditHeight() const {
 
 int CNotePropData::RowTop(int row) const {
     const DialogUnits du(font());
-    const int listBottom =
-        du.Y(kListTopDu) + kMargin + std::max(du.Y(kEditDu), m_types->sizeHint().height());
-    const int first = std::max(du.Y(kFirstRowDu) + kMargin, listBottom + du.Y(4));
+    const int listBottom = ListTop() + std::max(du.Y(kEditDu), m_types->sizeHint().height());
+    const int first = listBottom + du.Y(4);
     const int pitch = m_stacked ? CaptionHeight() + EditHeight() + du.Y(3) : std::max(du.Y(kRowDu), EditHeight() + 2);
     return first + row * pitch;
+}
+
+int CNotePropData::ListTop() const {
+    // Right under its label: the label's own height, not a fixed step, so no gap opens.
+    return kMargin + m_typeLabel->sizeHint().height() + 2;
 }
 
 int CNotePropData::EditTop(int row) const {
@@ -260,9 +262,8 @@ void CNotePropData::PlaceControls() {
     const int right = width() - barWidth - kMargin;
     const int dy = -m_scrollPos;
 
-    const int labelHeight = std::max(du.Y(8), m_typeLabel->sizeHint().height());
-    m_typeLabel->setGeometry(kMargin, kMargin + dy, std::max(0, right - kMargin), labelHeight);
-    const int listTop = std::max(du.Y(kListTopDu) + kMargin, kMargin + labelHeight + 2);
+    m_typeLabel->setGeometry(kMargin, kMargin + dy, std::max(0, right - kMargin), ListTop() - kMargin - 2);
+    const int listTop = ListTop();
     const int listHeight = std::max(du.Y(kEditDu), m_types->sizeHint().height());
     m_types->setGeometry(kMargin, listTop + dy, std::max(0, right - kMargin), listHeight);
 

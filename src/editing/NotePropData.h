@@ -77,6 +77,7 @@ private:
     void ScrollTo(int position);
     void ShowFieldMenu(int row, const QPoint& pos);
     // Unscrolled tops of a row's caption and of its edit box.
+    int ListTop() const;
     int RowTop(int row) const;
     int EditTop(int row) const;
     int EditHeight() const;

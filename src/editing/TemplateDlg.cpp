@@ -22,7 +22,7 @@ constexpr int kEditDu = 12;    // height of an edit box
 } // namespace
 
 CTemplateDlg::CTemplateDlg(Prompter& prompter, QWidget* parent)
-    : CSoftKeyDialog(parent, Str(ids::CustomizeTemplatesTitle), QSize(kWidthDu, 8 + (kFieldCount + 1) * kRowDu)),
+    : CSoftKeyDialog(parent, Str(ids::CustomizeTemplatesTitle), QSize(kWidthDu, 12 + (kFieldCount + 1) * (kRowDu + 2))),
       m_prompter(prompter), m_titleLabel(new QLabel(Str(ids::TemplateTitleLabel), Body())),
       m_title(new QLineEdit(Body())) {
     m_titleLabel->setFont(BoldFont(m_titleLabel->font()));

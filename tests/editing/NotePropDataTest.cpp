@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "QtTestEnvironment.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
 #include "editing/NotePropData.h"
@@ -39,6 +40,12 @@ public:
     std::shared_ptr<int> interval = std::make_shared<int>(0);
     std::shared_ptr<std::function<void()>> pending = std::make_shared<std::function<void()>>();
 };
+
+// For a person to look at, when the run asks for screenshots.
+void SaveShot(QWidget& window, const QString& name) {
+    if (!hl::test::ScreenshotDir().isEmpty())
+        window.grab().save(hl::test::ScreenshotDir() + "/" + name + ".png");
+}
 
 QStringList ListTexts(const QComboBox& list) {
     QStringList texts;
@@ -242,7 +249,9 @@ TEST_F(NotePropDataTest, AnEmptyTitleKeepsTheSheetOnTheDataPage) {
 
 TEST_F(NotePropDataTest, OnAShortScreenTheWholePageScrollsInLinesAndRows) {
     item.TemplateId = kCreditCard; // seven captions
+    item.Fields = {u"J. Smith", u"4111 1111 1111 1111", u"03/29", u"123", u"1234", u"Visa", u"Debit"};
     auto sheet = OpenOnData(item, QSize(240, 320));
+    SaveShot(*sheet, "data-page-240x320");
     CNotePropData& page = DataPage(*sheet);
     QScrollBar* bar = page.ScrollBar();
     ASSERT_TRUE(bar->isVisible()) << page.height() << " " << page.FieldEdit(6)->geometry().bottom();
@@ -294,6 +303,9 @@ TEST_F(NotePropDataTest, OnAShortScreenTheWholePageScrollsInLinesAndRows) {
     }
     // At the end of the range the last box sits fully inside the page.
     EXPECT_LE(page.FieldEdit(6)->geometry().bottom(), page.height() - 5);
+    bar->setValue(max / 2);
+    EXPECT_EQ(page.TypeList()->y(), listTop - max / 2);
+    SaveShot(*sheet, "data-page-240x320-half-way");
 
     // A resize lays out anew from the top; a tall page needs no bar.
     sheet->resize(1280, 800);
@@ -307,6 +319,12 @@ TEST_F(NotePropDataTest, OnAShortScreenTheWholePageScrollsInLinesAndRows) {
     EXPECT_TRUE(page.CopyButton(0)->isVisible()) << "a wide row has room for its copy button";
     EXPECT_EQ(page.CopyButton(0)->geometry().right() + 1, page.width() - 5);
     EXPECT_LT(page.FieldEdit(0)->geometry().right(), page.CopyButton(0)->x());
+    SaveShot(*sheet, "data-page-1280x800");
+    // On a desktop screen the sheet opens at its own size, which needs no bar either.
+    sheet->resize(sheet->sizeHint());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible());
+    SaveShot(*sheet, "data-page-desktop");
 }
 
 TEST_F(NotePropDataTest, ACopiedFieldIsMarkedSecretAndClearedLaterUnlessReplaced) {

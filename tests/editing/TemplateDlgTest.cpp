@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "QtTestEnvironment.h"
 #include "ScriptedPrompter.h"
 #include "editing/CustomizeTemplateDlg.h"
 #include "editing/TemplateDlg.h"
@@ -237,8 +238,14 @@ TEST_F(TemplateDlgTest, EditCopiesTheFormBackOnlyOnOkAndNeedsASelectedEntry) {
 }
 
 TEST_F(TemplateDlgTest, TheListAndTheFormBoxesFollowTheDialogSize) {
+    db.CreateDefaultTemplates();
     CCustomizeTemplateDlg dialog(db, prompter);
     CTemplateDlg form(prompter);
+    const hl::NoteTemplate& card = db.FindTemplate(1);
+    CTemplateDlg::Captions captions;
+    for (int i = 0; i < hl::kFieldCount; ++i)
+        captions[static_cast<std::size_t>(i)] = QString::fromStdU16String(card.Captions[static_cast<std::size_t>(i)]);
+    form.SetTexts(QString::fromStdU16String(card.Name), captions);
     dialog.show();
     form.show();
     for (const QSize size : {QSize(240, 320), QSize(700, 500)}) {
@@ -253,6 +260,19 @@ TEST_F(TemplateDlgTest, TheListAndTheFormBoxesFollowTheDialogSize) {
             EXPECT_EQ(form.CaptionEdit(i)->geometry().right() + 1, right);
             EXPECT_GE(form.CaptionEdit(i)->y(), (i == 0 ? form.TitleEdit() : form.CaptionEdit(i - 1))->geometry().bottom())
                 << "rows do not overlap";
+        }
+        EXPECT_LE(form.CaptionEdit(6)->geometry().bottom(), form.TitleEdit()->parentWidget()->height())
+            << "the last caption fits";
+    }
+    // For a person to look at: the handheld screen, then the size a desktop opens them at.
+    if (!hl::test::ScreenshotDir().isEmpty()) {
+        for (const bool handheld : {true, false}) {
+            const QString tag = handheld ? QStringLiteral("240x320") : QStringLiteral("desktop");
+            dialog.resize(handheld ? QSize(240, 320) : dialog.sizeHint());
+            form.resize(handheld ? QSize(240, 320) : form.sizeHint());
+            QCoreApplication::processEvents();
+            dialog.grab().save(hl::test::ScreenshotDir() + "/edit-templates-" + tag + ".png");
+            form.grab().save(hl::test::ScreenshotDir() + "/customize-templates-" + tag + ".png");
         }
     }
 }
