@@ -30,13 +30,13 @@ namespace hl {
 namespace {
 
 constexpr int kDataIconResource = 193;
-constexpr int kMargin = 5;          // pixels around the page's controls
-constexpr int kLineStep = 7;        // pixels per scroll line
-constexpr int kCaptionDu = 60;      // width of a caption label
-constexpr int kRowDu = 14;          // distance between rows
-constexpr int kEditDu = 12;         // height of an edit box
+constexpr int kMargin = 5;            // pixels around the page's controls
+constexpr int kLineStep = 7;          // pixels per scroll line
+constexpr int kCaptionDu = 60;        // width of a caption label
+constexpr int kRowDu = 14;            // distance between rows
+constexpr int kEditDu = 12;           // height of an edit box
 constexpr int kMinEditWithCopy = 120; // pixels an edit box keeps before a row shows its copy button
-constexpr int kMinEditDu = 80;      // narrower than caption plus this, captions go above their boxes
+constexpr int kMinEditDu = 80;        // narrower than caption plus this, captions go above their boxes
 constexpr int kStatusMs = 4000;
 
 } // namespace
@@ -44,8 +44,8 @@ constexpr int kStatusMs = 4000;
 CNotePropData::CNotePropData(NotesMgr& db, NoteItem& item, bool folder, Prompter& prompter, QWidget* parent)
     : CNotePropPage(item, folder, Str(ids::PageData), IconByResource(kDataIconResource), parent), m_db(db),
       m_prompter(prompter), m_typeLabel(new QLabel(Str(ids::AccountTypeLabel), this)),
-      m_types(new QComboBox(this)), m_scrollBar(new QScrollBar(Qt::Vertical, this)), m_status(new QLabel(this)),
-      m_statusTimer(new QTimer(this)) {
+      m_types(new QComboBox(this)), m_scrollBar(new QScrollBar(Qt::Vertical, this)),
+      m_status(new QLabel(this)), m_statusTimer(new QTimer(this)) {
     m_typeLabel->setBuddy(m_types);
     m_types->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_types->setMinimumContentsLength(4);
@@ -202,7 +202,8 @@ int CNotePropData::RowTop(int row) const {
     const DialogUnits du(font());
     const int listBottom = ListTop() + std::max(du.Y(kEditDu), m_types->sizeHint().height());
     const int first = listBottom + du.Y(4);
-    const int pitch = m_stacked ? CaptionHeight() + EditHeight() + du.Y(3) : std::max(du.Y(kRowDu), EditHeight() + 2);
+    const int pitch =
+        m_stacked ? CaptionHeight() + EditHeight() + du.Y(3) : std::max(du.Y(kRowDu), EditHeight() + 2);
     return first + row * pitch;
 }
 
@@ -276,7 +277,8 @@ void CNotePropData::PlaceControls() {
     for (int i = 0; i < kFieldCount; ++i) {
         Row& row = m_rows[static_cast<std::size_t>(i)];
         const int top = EditTop(i) + dy;
-        row.caption->setGeometry(kMargin, RowTop(i) + dy, captionWidth, m_stacked ? CaptionHeight() : editHeight);
+        row.caption->setGeometry(kMargin, RowTop(i) + dy, captionWidth,
+                                 m_stacked ? CaptionHeight() : editHeight);
         const int copyWidth = std::max(row.copy->sizeHint().width(), editHeight);
         const bool roomForCopy = right - editLeft - copyWidth - 2 >= kMinEditWithCopy;
         const int editRight = roomForCopy ? right - copyWidth - 2 : right;

@@ -14,15 +14,16 @@ namespace hl {
 namespace {
 
 constexpr int kWidthDu = 150;
-constexpr int kMargin = 5;     // pixels between the boxes and the client area's right edge
-constexpr int kLabelDu = 45;   // width of the label column
-constexpr int kRowDu = 14;     // distance between rows
-constexpr int kEditDu = 12;    // height of an edit box
+constexpr int kMargin = 5;   // pixels between the boxes and the client area's right edge
+constexpr int kLabelDu = 45; // width of the label column
+constexpr int kRowDu = 14;   // distance between rows
+constexpr int kEditDu = 12;  // height of an edit box
 
 } // namespace
 
 CTemplateDlg::CTemplateDlg(Prompter& prompter, QWidget* parent)
-    : CSoftKeyDialog(parent, Str(ids::CustomizeTemplatesTitle), QSize(kWidthDu, 12 + (kFieldCount + 1) * (kRowDu + 2))),
+    : CSoftKeyDialog(parent, Str(ids::CustomizeTemplatesTitle),
+                     QSize(kWidthDu, 12 + (kFieldCount + 1) * (kRowDu + 2))),
       m_prompter(prompter), m_titleLabel(new QLabel(Str(ids::TemplateTitleLabel), Body())),
       m_title(new QLineEdit(Body())) {
     m_titleLabel->setFont(BoldFont(m_titleLabel->font()));

@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -79,8 +79,8 @@ TEST_F(AppFixture, TheMainWindowHasItsSoftKeysMenuAndToolbar) {
     EXPECT_EQ(texts(frame.Popup("Edit")), (QStringList{"Cut", "Copy", "Paste"}));
     // Commands offered once handled are looked up as the menu opens.
     Q_EMIT frame.Popup("Tools")->aboutToShow();
-    EXPECT_EQ(texts(frame.Popup("Tools")),
-              (QStringList{"Open", "-", "New Note", "Delete", "-", "Database Properties", "Edit Templates..."}));
+    EXPECT_EQ(texts(frame.Popup("Tools")), (QStringList{"Open", "-", "New Note", "Delete", "-",
+                                                        "Database Properties", "Edit Templates..."}));
     const QStringList help = texts(frame.Popup("Help"));
     ASSERT_EQ(help.size(), 3);
     EXPECT_EQ(help[2], "About Tarnwicke Hushledger...");

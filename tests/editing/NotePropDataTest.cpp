@@ -129,8 +129,8 @@ TEST_F(NotePropDataTest, ATypedNoteSurvivesOkReopenAndSaveAndLoad) {
         auto sheet = OpenOnData(item);
         CNotePropData& page = DataPage(*sheet);
         Choose(page, "Credit card");
-        EXPECT_EQ(VisibleCaptions(page), (QStringList{"Cardholder name:", "Card number:", "Expires:", "CVC:", "PIN:",
-                                                       "Card Provider:", "Card Type:"}));
+        EXPECT_EQ(VisibleCaptions(page), (QStringList{"Cardholder name:", "Card number:", "Expires:", "CVC:",
+                                                      "PIN:", "Card Provider:", "Card Type:"}));
         for (int i = 0; i < hl::kFieldCount; ++i) {
             EXPECT_TRUE(page.FieldEdit(i)->text().isEmpty());
             QTest::keyClicks(page.FieldEdit(i), QStringLiteral("v%1").arg(i + 1));
@@ -263,8 +263,8 @@ TEST_F(NotePropDataTest, OnAShortScreenTheWholePageScrollsInLinesAndRows) {
     const int right = page.width() - bar->width() - 5;
     EXPECT_EQ(page.TypeList()->geometry().right() + 1, right);
     for (int i = 0; i < hl::kFieldCount; ++i) {
-        const QWidget* end = page.CopyButton(i)->isVisible() ? static_cast<QWidget*>(page.CopyButton(i))
-                                                              : page.FieldEdit(i);
+        const QWidget* end =
+            page.CopyButton(i)->isVisible() ? static_cast<QWidget*>(page.CopyButton(i)) : page.FieldEdit(i);
         EXPECT_EQ(end->geometry().right() + 1, right) << i;
     }
 
@@ -346,7 +346,8 @@ TEST_F(NotePropDataTest, ACopiedFieldIsMarkedSecretAndClearedLaterUnlessReplaced
     prompter.menuChoices = {-1};
     Q_EMIT page.FieldEdit(1)->customContextMenuRequested(QPoint(2, 2));
     ASSERT_EQ(prompter.menus.size(), 1u);
-    EXPECT_EQ(prompter.menus[0].count(QStringLiteral("Copy")), 1) << prompter.menus[0].join('|').toStdString();
+    EXPECT_EQ(prompter.menus[0].count(QStringLiteral("Copy")), 1)
+        << prompter.menus[0].join('|').toStdString();
     EXPECT_EQ(system->text(), QStringLiteral("before"));
     prompter.menuChoices = {static_cast<int>(prompter.menus[0].indexOf(QStringLiteral("Copy")))};
     Q_EMIT page.FieldEdit(1)->customContextMenuRequested(QPoint(2, 2));

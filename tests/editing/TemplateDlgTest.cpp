@@ -163,7 +163,8 @@ TEST_F(TemplateDlgTest, AddingTakesTheNextIdEvenAfterADeleteAndListsTheNewTypeIn
 
     // A cancelled form adds nothing.
     db.SetModified(false);
-    prompter.dialogs.push_back([](QDialog& form) { dynamic_cast<CTemplateDlg&>(form).SoftKeys()->Right()->click(); });
+    prompter.dialogs.push_back(
+        [](QDialog& form) { dynamic_cast<CTemplateDlg&>(form).SoftKeys()->Right()->click(); });
     dialog.AddAction()->trigger();
     EXPECT_EQ(db.Templates.size(), 5u);
     EXPECT_FALSE(db.IsModified());
@@ -244,7 +245,8 @@ TEST_F(TemplateDlgTest, TheListAndTheFormBoxesFollowTheDialogSize) {
     const hl::NoteTemplate& card = db.FindTemplate(1);
     CTemplateDlg::Captions captions;
     for (int i = 0; i < hl::kFieldCount; ++i)
-        captions[static_cast<std::size_t>(i)] = QString::fromStdU16String(card.Captions[static_cast<std::size_t>(i)]);
+        captions[static_cast<std::size_t>(i)] =
+            QString::fromStdU16String(card.Captions[static_cast<std::size_t>(i)]);
     form.SetTexts(QString::fromStdU16String(card.Name), captions);
     dialog.show();
     form.show();
@@ -258,7 +260,8 @@ TEST_F(TemplateDlgTest, TheListAndTheFormBoxesFollowTheDialogSize) {
         EXPECT_EQ(form.TitleEdit()->geometry().right() + 1, right);
         for (int i = 0; i < hl::kFieldCount; ++i) {
             EXPECT_EQ(form.CaptionEdit(i)->geometry().right() + 1, right);
-            EXPECT_GE(form.CaptionEdit(i)->y(), (i == 0 ? form.TitleEdit() : form.CaptionEdit(i - 1))->geometry().bottom())
+            EXPECT_GE(form.CaptionEdit(i)->y(),
+                      (i == 0 ? form.TitleEdit() : form.CaptionEdit(i - 1))->geometry().bottom())
                 << "rows do not overlap";
         }
         EXPECT_LE(form.CaptionEdit(6)->geometry().bottom(), form.TitleEdit()->parentWidget()->height())
