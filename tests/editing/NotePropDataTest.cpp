@@ -18,6 +18,7 @@
 #include "editing/NotePropData.h"
 #include "editing/NotePropSheet.h"
 #include "model/NotesMgr.h"
+#include "model/TextUtil.h"
 #include "widgets/SecretClipboard.h"
 #include "widgets/SoftKeyBar.h"
 
@@ -150,6 +151,12 @@ TEST_F(NotePropDataTest, ATypedNoteSurvivesOkReopenAndSaveAndLoad) {
     db.Save(dir / "cards.hlx");
     hl::NotesMgr loaded;
     ASSERT_TRUE(loaded.Load(dir / "cards.hlx"));
+    // The file keeps the order the Data page sorted the types into.
+    ASSERT_EQ(loaded.Templates.size(), db.Templates.size());
+    for (std::size_t i = 0; i < db.Templates.size(); ++i)
+        EXPECT_EQ(loaded.Templates[i].Id, db.Templates[i].Id) << i;
+    for (std::size_t i = 1; i < loaded.Templates.size(); ++i)
+        EXPECT_LE(hl::CompareNoCase(loaded.Templates[i - 1].Name, loaded.Templates[i].Name), 0) << i;
     const_cast<hl::NoteTemplate&>(loaded.FindTemplate(kCreditCard)).Captions[1] = u"Number on card:";
     NoteItem reopened = *loaded.FindItem(id);
     auto sheet = std::make_unique<CNotePropSheet>(loaded, reopened, false, prompter);
