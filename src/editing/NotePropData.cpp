@@ -91,7 +91,9 @@ void CNotePropData::OnInitDialog() {
     FillList();
     m_typeLabel->setFont(BoldFont(m_typeLabel->font()));
     m_types->setFont(BoldFont(m_types->font()));
+    // A pick of the entry already shown also arrives (activated); it must keep the boxes.
     connect(m_types, &QComboBox::currentIndexChanged, this, [this] { ApplySelection(); });
+    connect(m_types, &QComboBox::activated, this, [this] { ApplySelection(); });
     ApplySelection();
 }
 

@@ -79,7 +79,9 @@ protected:
     static void Choose(CNotePropData& page, const QString& type) {
         const int index = page.TypeList()->findText(type);
         ASSERT_GE(index, 0) << type.toStdString();
+        // As a pick in the drop-down does it: the change, if any, then the activation.
         page.TypeList()->setCurrentIndex(index);
+        Q_EMIT page.TypeList()->activated(index);
     }
     static QStringList VisibleCaptions(const CNotePropData& page) {
         QStringList captions;
