@@ -57,9 +57,9 @@ constexpr MenuRow kMenu[] = {
     {MenuRow::Separator},
     {MenuRow::Command, CommandId::DatabaseProperties},
     // The commands no menu of the resources names, offered where a user looks for them.
+    {MenuRow::Command, CommandId::EditTemplates, 0, true},
     {MenuRow::Command, CommandId::Find, 0, true},
     {MenuRow::Command, CommandId::FindNext, 0, true},
-    {MenuRow::Command, CommandId::EditTemplates, 0, true},
     {MenuRow::Command, CommandId::FtpManager, 0, true},
     {MenuRow::Command, CommandId::FtpSettings, 0, true},
     {MenuRow::PopupEnd},

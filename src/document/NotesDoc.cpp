@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "editing/CustomizeTemplateDlg.h"
 #include "editing/DatabaseProperties.h"
 #include "editing/PasswordDlg.h"
 #include "storage/FileError.h"
@@ -195,9 +196,18 @@ void CNotesDoc::EditDatabaseProperties() {
     Q_EMIT TitleChanged();
 }
 
+void CNotesDoc::EditTemplates() {
+    const bool wasModified = IsModified();
+    CCustomizeTemplateDlg dialog(m_mgr, m_prompter, m_dialogParent);
+    m_prompter.Exec(dialog);
+    // The dialog marked the database itself; the window title shows it from now on.
+    if (IsModified() != wasModified)
+        Q_EMIT TitleChanged();
+}
+
 bool CNotesDoc::HandlesCommand(CommandId id) const {
     return id == CommandId::Save || id == CommandId::SaveAs || id == CommandId::DatabaseProperties ||
-           id == CommandId::DatabasePropertiesFromOpen;
+           id == CommandId::DatabasePropertiesFromOpen || id == CommandId::EditTemplates;
 }
 
 void CNotesDoc::RunCommand(CommandId id) {
@@ -211,6 +221,9 @@ void CNotesDoc::RunCommand(CommandId id) {
     case CommandId::DatabaseProperties:
     case CommandId::DatabasePropertiesFromOpen:
         EditDatabaseProperties();
+        break;
+    case CommandId::EditTemplates:
+        EditTemplates();
         break;
     default:
         break;

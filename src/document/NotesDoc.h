@@ -63,6 +63,8 @@ public:
     bool SaveModified();
     // The Database Properties command.
     void EditDatabaseProperties();
+    // The Edit Templates command: every change is in the database when the dialog closes.
+    void EditTemplates();
 
     bool HandlesCommand(CommandId id) const override;
     void RunCommand(CommandId id) override;

@@ -26,7 +26,7 @@ constexpr int kMargin = 5; // pixels around the page's controls
 constexpr int kReminderIconResource = 145;
 constexpr int kKindCount = 5;
 constexpr int kDayCount = 7;
-constexpr int kFirstColumnDays = 5; // Monday to Friday; Saturday and Sunday beside them
+constexpr int kFirstColumnDays = 4; // Monday to Thursday; Friday to Sunday beside them
 
 // The locale's short date, with the year in full: a two-digit year cannot be told apart from
 // one a century earlier when the user types it.
@@ -82,25 +82,26 @@ CNotePropReminder::CNotePropReminder(NoteItem& item, bool folder, QWidget* paren
     page->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     page->setSpacing(du.Y(4));
     page->addWidget(m_enable);
+    // The label above the pickers: beside them the row would be wider than a 240-pixel screen.
+    page->addWidget(m_timeLabel);
     auto* timeRow = new QHBoxLayout;
     timeRow->setSpacing(du.X(3));
-    timeRow->addWidget(m_timeLabel);
     timeRow->addWidget(m_timePicker, 1);
     timeRow->addWidget(m_datePicker, 1);
     page->addLayout(timeRow);
-    auto* choices = new QGridLayout;
-    choices->setHorizontalSpacing(du.X(4));
-    choices->setVerticalSpacing(du.Y(2));
+    m_choices = new QGridLayout;
+    m_choices->setHorizontalSpacing(du.X(4));
+    m_choices->setVerticalSpacing(du.Y(2));
     for (int kind = 0; kind < kKindCount; ++kind)
-        choices->addWidget(m_kinds[static_cast<std::size_t>(kind)], kind, 0);
-    for (int day = 0; day < kDayCount; ++day) {
-        const bool first = day < kFirstColumnDays;
-        choices->addWidget(m_days[static_cast<std::size_t>(day)], first ? day : day - kFirstColumnDays,
-                           first ? 1 : 2);
-    }
-    choices->setColumnStretch(3, 1);
-    page->addLayout(choices);
+        m_choices->addWidget(m_kinds[static_cast<std::size_t>(kind)], kind, 0);
+    m_choices->setColumnStretch(3, 1);
+    page->addLayout(m_choices);
+    // One column is the narrowest form; a wide page moves to two as it is laid out.
+    for (int day = 0; day < kDayCount; ++day)
+        m_choices->addWidget(m_days[static_cast<std::size_t>(day)], day, 1);
     page->addStretch(1);
+    // The narrowest form sets how narrow the page may get, whichever form it shows later.
+    setMinimumWidth(page->minimumSize().width());
 
     connect(m_enable, &QCheckBox::clicked, this, &CNotePropReminder::ApplyReminderRule);
     connect(m_kindGroup, &QButtonGroup::idClicked, this, &CNotePropReminder::ApplyWeekdayRule);
@@ -180,6 +181,37 @@ void CNotePropReminder::ApplyWeekdayRule() {
     const bool on = m_enable->isChecked() && m_kinds[ReminderWeekly]->isChecked();
     for (QCheckBox* day : m_days)
         day->setEnabled(on);
+}
+
+int CNotePropReminder::TwoColumnWidth() const {
+    int kinds = 0;
+    for (const QRadioButton* button : m_kinds)
+        kinds = std::max(kinds, button->sizeHint().width());
+    int first = 0;
+    int second = 0;
+    for (int day = 0; day < kDayCount; ++day)
+        (day < kFirstColumnDays ? first : second) =
+            std::max(day < kFirstColumnDays ? first : second, m_days[static_cast<std::size_t>(day)]->sizeHint().width());
+    const QMargins margins = layout()->contentsMargins();
+    return margins.left() + kinds + first + second + 2 * m_choices->horizontalSpacing() + margins.right();
+}
+
+void CNotePropReminder::PlaceDays(bool twoColumns) {
+    if (twoColumns == m_twoDayColumns)
+        return;
+    m_twoDayColumns = twoColumns;
+    for (QCheckBox* box : m_days)
+        m_choices->removeWidget(box);
+    for (int day = 0; day < kDayCount; ++day) {
+        const bool first = !twoColumns || day < kFirstColumnDays;
+        m_choices->addWidget(m_days[static_cast<std::size_t>(day)], first ? day : day - kFirstColumnDays,
+                             first ? 1 : 2);
+    }
+}
+
+void CNotePropReminder::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceDays(width() >= TwoColumnWidth());
 }
 
 } // namespace hl

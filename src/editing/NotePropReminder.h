@@ -8,6 +8,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
 class QDateEdit;
 class QLabel;
 class QRadioButton;
@@ -35,7 +36,13 @@ public:
     // Monday to Sunday for 0 to 6.
     QCheckBox* DayBox(int day) const { return m_days.at(static_cast<std::size_t>(day)); }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The weekdays in the two columns beside the kinds, or in one column where two do not fit.
+    void PlaceDays(bool twoColumns);
+    int TwoColumnWidth() const;
     // Label, pickers and recurrence follow "Enable Reminder"; then the weekday rule.
     void ApplyReminderRule();
     // The weekdays apply only to an enabled weekly reminder.
@@ -48,6 +55,8 @@ private:
     QButtonGroup* m_kindGroup;
     std::array<QRadioButton*, 5> m_kinds{};
     std::array<QCheckBox*, 7> m_days{};
+    QGridLayout* m_choices = nullptr;
+    bool m_twoDayColumns = false;
     // The two time values the pickers show, first the time the page was made.
     QDate m_date;
     QTime m_time;

@@ -8,6 +8,7 @@
 
 #include "editing/NotePropFile.h"
 #include "editing/NotePropIcon.h"
+#include "editing/NotePropData.h"
 #include "editing/NotePropNotes.h"
 #include "editing/NotePropReminder.h"
 #include "widgets/Prompter.h"
@@ -32,18 +33,18 @@ bool SameEdits(const NoteItem& a, const NoteItem& b) {
 }
 
 // The page of a kind, or nullptr while that page is not part of the program.
-CNotePropPage* MakePage(NotePage kind, NotesMgr&, NoteItem& item, bool folder, Prompter& prompter) {
+CNotePropPage* MakePage(NotePage kind, NotesMgr& db, NoteItem& item, bool folder, Prompter& prompter) {
     switch (kind) {
     case NotePage::Notes:
         return new CNotePropNotes(item, folder, prompter);
+    case NotePage::Data:
+        return new CNotePropData(db, item, folder, prompter);
     case NotePage::Icons:
         return new CNotePropIcon(item, folder);
     case NotePage::Reminder:
         return new CNotePropReminder(item, folder);
     case NotePage::File:
         return new CNotePropFile(item, folder, prompter);
-    case NotePage::Data:
-        return nullptr;
     }
     return nullptr;
 }

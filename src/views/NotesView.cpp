@@ -46,7 +46,8 @@ const MenuTable kDatabaseMenu = {CommandId::OpenItem,
                                  std::nullopt,
                                  CommandId::NewNote,
                                  std::nullopt,
-                                 CommandId::DatabaseProperties};
+                                 CommandId::DatabaseProperties,
+                                 CommandId::EditTemplates};
 
 constexpr int kNoSelection = -2;
 

@@ -150,6 +150,25 @@ constexpr Entry kTable[] = {
     {ids::DiscardDatabaseChanges, "Discard the changes to the database properties?"},
     {ids::Discard, "Discard"},
     {ids::KeepEditing, "Keep editing"},
+    // Account types: the Data page, the template dialogs and the "Enter Name" dialog.
+    {ids::TypeNone, "None"},
+    {ids::ConfirmDeleteTemplate, "Are you sure that you want to delete the selected template?"},
+    {ids::CaptionOneEmpty, "The 'Caption 1' cannot be empty."},
+    {ids::TemplateInUse, "The template '%1' is used by the '%2' and cannot be deleted."},
+    {ids::AccountTypeLabel, "Account Type:"},
+    {ids::FieldPlaceholderCaption, "Field %1:"},
+    {ids::CopyField, "Copy"},
+    {ids::FieldCopied, "Copied; the clipboard is cleared in 30 s"},
+    {ids::EditTemplatesTitle, "Edit Templates"},
+    {ids::CustomizeTemplatesTitle, "Customize Templates"},
+    {ids::TemplateTitleLabel, "Title:"},
+    {ids::TemplateCaptionLabel, "Caption %1:"},
+    {ids::TemplateAdd, "Add"},
+    {ids::TemplateEdit, "Edit"},
+    {ids::TemplateDelete, "Delete"},
+    {ids::TemplateClose, "Close"},
+    {ids::EnterNameTitle, "Enter Name"},
+    {ids::EnterNameLabel, "Enter name:"},
 };
 
 const Entry* Find(int id) {

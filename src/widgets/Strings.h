@@ -133,6 +133,25 @@ enum : int {
     DiscardDatabaseChanges = 1901,
     Discard = 1902,
     KeepEditing = 1903,
+    // Account types: the Data page, the template dialogs and the "Enter Name" dialog.
+    TypeNone = 61262,
+    ConfirmDeleteTemplate = 61329,
+    CaptionOneEmpty = 61330,
+    TemplateInUse = 61331,
+    AccountTypeLabel = 2200,
+    FieldPlaceholderCaption = 2201, // "Field %1:"
+    CopyField = 2202,
+    FieldCopied = 2203,
+    EditTemplatesTitle = 2204,
+    CustomizeTemplatesTitle = 2205,
+    TemplateTitleLabel = 2206,
+    TemplateCaptionLabel = 2207, // "Caption %1:"
+    TemplateAdd = 2208,
+    TemplateEdit = 2209,
+    TemplateDelete = 2210,
+    TemplateClose = 2211,
+    EnterNameTitle = 2212,
+    EnterNameLabel = 2213,
 };
 } // namespace ids
 

@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -8,7 +10,9 @@
 #include "AppFixture.h"
 #include "app/StartUpDlg.h"
 #include "document/ViewBase.h"
+#include "editing/CustomizeTemplateDlg.h"
 #include "editing/NotePropSheet.h"
+#include "editing/TemplateDlg.h"
 #include "views/NotesTreeModel.h"
 #include "views/NotesView.h"
 
@@ -73,8 +77,10 @@ TEST_F(AppFixture, TheMainWindowHasItsSoftKeysMenuAndToolbar) {
     EXPECT_EQ(texts(frame.MainMenu()), (QStringList{"File", "Edit", "Tools", "-", "Help"}));
     EXPECT_EQ(texts(frame.Popup("File")), (QStringList{"New", "Open", "Save", "Save As...", "-", "Exit"}));
     EXPECT_EQ(texts(frame.Popup("Edit")), (QStringList{"Cut", "Copy", "Paste"}));
-    EXPECT_EQ(texts(frame.Popup("Tools")),
-              (QStringList{"Open", "-", "New Note", "Delete", "-", "Database Properties"}));
+    // Commands offered once handled are looked up as the menu opens.
+    Q_EMIT frame.Popup("Tools")->aboutToShow();
+    EXPECT_EQ(texts(frame.Popup("Tools")), (QStringList{"Open", "-", "New Note", "Delete", "-",
+                                                        "Database Properties", "Edit Templates..."}));
     const QStringList help = texts(frame.Popup("Help"));
     ASSERT_EQ(help.size(), 3);
     EXPECT_EQ(help[2], "About Tarnwicke Hushledger...");
@@ -274,6 +280,25 @@ TEST_F(AppFixture, TheNotesTreeIsTheMainViewAndItsCommandsGoThroughTheRouter) {
     m_prompter.dialogs.push_back(CancelDialog());
     view->ContextMenuAt(view->Tree()->visualRect(view->Model()->IndexOf(kRootId)).center(), {});
     EXPECT_EQ(m_prompter.dialogTitles.back(), QStringLiteral("Database Properties"));
+
+    // Edit Templates from the same menu: a type added there marks the database modified.
+    Doc().SetModified(false);
+    m_prompter.menuChoices.push_back(7);
+    m_prompter.dialogs.push_back([this](QDialog& dialog) {
+        auto& list = dynamic_cast<CCustomizeTemplateDlg&>(dialog);
+        m_prompter.dialogs.push_front([](QDialog& form) {
+            auto& tmpl = dynamic_cast<CTemplateDlg&>(form);
+            tmpl.TitleEdit()->setText(QStringLiteral("Library card"));
+            tmpl.CaptionEdit(0)->setText(QStringLiteral("Number:"));
+            tmpl.SoftKeys()->Left()->click();
+        });
+        list.AddAction()->trigger();
+        list.SoftKeys()->Right()->click();
+    });
+    view->ContextMenuAt(view->Tree()->visualRect(view->Model()->IndexOf(kRootId)).center(), {});
+    EXPECT_EQ(m_prompter.dialogTitles.back(), QStringLiteral("Customize Templates"));
+    EXPECT_EQ(Doc().Mgr().FindTemplate(50).Name, u"Library card");
+    EXPECT_TRUE(m_app->Frame()->isWindowModified());
     m_prompter.ExpectDone();
 }
 

@@ -92,7 +92,7 @@ TEST_F(NotePropSheetTest, EachSheetOffersItsPagesInTabOrderWithTheNotesPageFirst
         EXPECT_EQ(fresh.IsFolder, folder ? 1 : 0);
         // Only pages that exist are shown; none is an empty placeholder.
         const QStringList tabs =
-            folder ? QStringList{"Notes", "Icons"} : QStringList{"Notes", "Icons", "Reminder", "File"};
+            folder ? QStringList{"Notes", "Icons"} : QStringList{"Notes", "Data", "Icons", "Reminder", "File"};
         EXPECT_EQ(TabTexts(sheet), tabs);
         for (int i = 0; i < sheet.Tabs()->count(); ++i)
             EXPECT_FALSE(sheet.Tabs()->tabIcon(i).isNull()) << i;
@@ -103,6 +103,24 @@ TEST_F(NotePropSheetTest, EachSheetOffersItsPagesInTabOrderWithTheNotesPageFirst
         const QIcon expected = folder ? hl::FolderIcon(1) : hl::NoteIcon(16);
         EXPECT_EQ(sheet.NotesPage()->IconPicture()->GetIcon().toImage(),
                   expected.pixmap(QSize(32, 32), sheet.devicePixelRatioF()).toImage());
+        sheet.reject();
+    }
+}
+
+// Every page of a note, the widest of them included, fits the smallest phone screen.
+TEST_F(NotePropSheetTest, EveryPageFitsA240By320Screen) {
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "note");
+        NoteItem working = item;
+        CNotePropSheet sheet(db, working, folder, prompter);
+        sheet.resize(240, 320);
+        sheet.show();
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            sheet.SetActivePage(i);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(sheet.size(), QSize(240, 320)) << i;
+            EXPECT_LE(sheet.Page(i)->minimumSizeHint().width(), sheet.Page(i)->width()) << i;
+        }
         sheet.reject();
     }
 }

@@ -153,7 +153,8 @@ TEST_F(NotesViewTest, RightClickSelectsTheItemAndShowsTheMenuOfItsKind) {
     const QStringList note{"Open", "", "Cut", "Copy", "", "Delete", "", "Database Properties"};
     const QStringList folder{
         "Open", "", "Paste", "", "New Folder", "New Note", "Delete", "", "Database Properties"};
-    const QStringList database{"Open", "", "Paste", "", "New Note", "", "Database Properties"};
+    const QStringList database{
+        "Open", "", "Paste", "", "New Note", "", "Database Properties", "Edit Templates..."};
     struct Case {
         std::int32_t id;
         QStringList texts;
