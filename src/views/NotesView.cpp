@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "document/NotesDoc.h"
+#include "editing/NotePropNotes.h"
 #include "editing/NotePropSheet.h"
 #include "model/NotesMgr.h"
 #include "views/NotesTreeModel.h"
@@ -108,6 +109,10 @@ void CNotesView::OnUpdate() {
     // Until the rebuild the rows may name items of the database that was replaced: no command
     // acts on them.
     m_stale = true;
+    // The database was replaced or changed as a whole: Find renders its texts anew.
+    if (m_find)
+        m_find->Cache().Clear();
+    m_found.reset();
     // Starting it again restarts the delay, so a burst of updates rebuilds once.
     m_refresh.start();
 }
@@ -157,6 +162,9 @@ bool CNotesView::HandlesCommand(CommandId id) const {
     case CommandId::Copy:
     case CommandId::Paste:
     case CommandId::Delete:
+    case CommandId::Find:
+    case CommandId::FindAlt:
+    case CommandId::FindNext:
         return true;
     default:
         return false;
@@ -203,6 +211,13 @@ void CNotesView::RunCommand(CommandId id) {
     case CommandId::Delete:
         OnDelete();
         break;
+    case CommandId::Find:
+    case CommandId::FindAlt:
+        OnFind();
+        break;
+    case CommandId::FindNext:
+        OnFindNext();
+        break;
     default:
         break;
     }
@@ -218,8 +233,10 @@ void CNotesView::Dispatch(CommandId id) {
     }
 }
 
-bool CNotesView::RunSheet(NoteItem& item, bool folder) {
+bool CNotesView::RunSheet(NoteItem& item, bool folder, const FindOptions* occurrence) {
     CNotePropSheet sheet(Doc().Mgr(), item, folder, Doc().Prompts(), this);
+    if (occurrence && sheet.NotesPage())
+        sheet.NotesPage()->ShowOccurrence(*occurrence);
     m_sheetOpen = true;
     const bool ok = Doc().Prompts().Exec(sheet) == QDialog::Accepted;
     m_sheetOpen = false;
@@ -237,13 +254,16 @@ void CNotesView::OnOpen() {
         return;
     }
     NoteItem copy = *stored;
-    if (!RunSheet(copy, copy.IsFolder != 0))
+    // Opening what Find just selected shows the occurrence it found.
+    const FindOptions* occurrence = m_found && m_found->id == id ? &m_found->options : nullptr;
+    if (!RunSheet(copy, copy.IsFolder != 0, occurrence))
         return;
     NoteItem* target = mgr.FindItem(id);
     if (!target)
         return;
     // A changed reminder fires anew; the item keeps its place until the next rebuild.
     WriteBackItem(*target, copy);
+    ItemsChanged({id});
     m_model->Relabel(id);
     Doc().SetModified(true);
 }
@@ -252,6 +272,7 @@ void CNotesView::AddUnder(std::int32_t target, const NoteItem& content, bool fol
     NotesMgr& mgr = Doc().Mgr();
     const std::int32_t id = mgr.AddItem(target, content.Icon, folder, {}, {}, {}, content.LastEdited);
     mgr.FindItem(id)->ContentCopyFrom(content);
+    ItemsChanged({id});
     m_model->AppendChild(target, id);
     m_tree->expand(m_model->IndexOf(target));
     SelectItem(id);
@@ -282,6 +303,7 @@ void CNotesView::OnCut() {
         return;
     const std::int32_t id = SelectedId();
     Doc().SetClipboard(Doc().Mgr().FindItem(id));
+    ItemsChanged({id});
     m_model->RemoveRow(id);
     Doc().Mgr().RemoveItem(id);
     Doc().SetModified(true);
@@ -304,9 +326,75 @@ void CNotesView::OnDelete() {
     const QString question = Str(kind == Kind::Note ? ids::ConfirmDeleteNote : ids::ConfirmDeleteFolder);
     if (Doc().Prompts().Message(this, question, MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
+    ItemsChanged(Doc().Mgr().CollectSubtree(id));
     m_model->RemoveRow(id);
     Doc().Mgr().RemoveItemTree(id);
     Doc().SetModified(true);
+}
+
+void CNotesView::ItemsChanged(const std::vector<std::int32_t>& ids) {
+    if (!m_find)
+        return;
+    for (std::int32_t id : ids)
+        m_find->Cache().Invalidate(id);
+}
+
+void CNotesView::RebuildIfDue() {
+    if (m_stale)
+        RebuildTree();
+}
+
+void CNotesView::OnFind() {
+    if (!m_find)
+        m_find = new CFindDlg(*this, Doc().Mgr(), Doc().Prompts(), this);
+    m_find->ShowDialog();
+}
+
+void CNotesView::OnFindNext() {
+    if (m_find)
+        m_find->OnFind();
+    else
+        OnFind();
+}
+
+void CNotesView::VisitShownItems(const std::function<bool(std::int32_t id)>& visit) {
+    RebuildIfDue();
+    m_model->VisitInOrder(visit);
+}
+
+std::int32_t CNotesView::SelectedItemId() {
+    RebuildIfDue();
+    return SelectedId();
+}
+
+void CNotesView::SelectFirstItem() {
+    RebuildIfDue();
+    SelectItem(m_model->IdAt(m_model->index(0, 0)));
+}
+
+void CNotesView::ShowFoundItem(std::int32_t id, const FindOptions& options) {
+    const QModelIndex index = m_model->IndexOf(id);
+    if (!index.isValid())
+        return;
+    // The item's folders open down to it.
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        m_tree->expand(parent);
+    SelectItem(id);
+    m_found = FoundItem{id, options};
+    // Where the dialog stands over the tree (the lower part of a phone's screen), the row moves
+    // to a part of the tree that it leaves free.
+    if (!m_find || !m_find->isVisible())
+        return;
+    const QRect dialog = m_find->frameGeometry();
+    auto covered = [&] {
+        const QRect row = m_tree->visualRect(index);
+        return QRect(m_tree->viewport()->mapToGlobal(row.topLeft()), row.size()).intersects(dialog);
+    };
+    for (auto hint : {QAbstractItemView::PositionAtTop, QAbstractItemView::PositionAtBottom}) {
+        if (!covered())
+            break;
+        m_tree->scrollTo(index, hint);
+    }
 }
 
 void CNotesView::ContextMenuAt(QPoint viewportPos, QPoint globalPos) {

@@ -108,6 +108,17 @@ constexpr Entry kTable[] = {
     {ids::Untitled, "Untitled"},
     {ids::SaveYourWork, "Please save your work and then again."},
     {ids::CheckFtpSettings, "Please check your FTP settings and then try again."},
+    // Find.
+    {ids::TextNotFound, "The specified text was not found."},
+    {ids::ScopeTitleOnly, "Title only"},
+    {ids::ScopeTitleOnly + 1, "Description only"},
+    {ids::ScopeTitleOnly + 2, "Title and Description"},
+    {ids::FindTitle, "Find"},
+    {ids::FindWhatLabel, "Find what:"},
+    {ids::FindWhereLabel, "Find where:"},
+    {ids::FindMatchCase, "Match case"},
+    {ids::FindWholeWord, "Whole word only"},
+    {ids::FindButton, "Find"},
 };
 
 const Entry* Find(int id) {

@@ -102,6 +102,16 @@ enum : int {
     PageReminder = 1603,
     PageFile = 1604,
     NoteTitleLabel = 1605,
+
+    // Find.
+    TextNotFound = 61211,
+    ScopeTitleOnly = 61241, // then Description only, Title and Description
+    FindTitle = 2300,
+    FindWhatLabel = 2301,
+    FindWhereLabel = 2302,
+    FindMatchCase = 2303,
+    FindWholeWord = 2304,
+    FindButton = 2305,
 };
 } // namespace ids
 

@@ -1,0 +1,181 @@
+#include "model/FindCache.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "model/NotesMgr.h"
+#include "model/TextUtil.h"
+#include "rtf/RichToPlain.h"
+
+namespace hl {
+
+namespace {
+
+// Items per share of the parallel fill: small enough to balance uneven bodies.
+constexpr std::size_t kFillChunk = 256;
+
+bool Contains(std::string_view haystack, std::string_view key) {
+    if (key.size() > haystack.size())
+        return false;
+    return ::memmem(haystack.data(), haystack.size(), key.data(), key.size()) != nullptr;
+}
+
+} // namespace
+
+void AppendCompact(std::string& out, std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+std::u16string FromCompact(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
+            i += 1;
+        } else if (b < 0xE0 && i + 1 < bytes.size()) {
+            out += static_cast<char16_t>(((b & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+            i += 2;
+        } else if (i + 2 < bytes.size()) {
+            out += static_cast<char16_t>(((b & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F));
+            i += 3;
+        } else {
+            break; // only a cut sequence ends here; AppendCompact never writes one
+        }
+    }
+    return out;
+}
+
+FindQuery::FindQuery(FindOptions options) : m_options(std::move(options)) {
+    m_text = m_options.matchCase ? m_options.text : ToLower(m_options.text);
+    AppendCompact(m_key, m_text);
+}
+
+FindCache::Entry FindCache::MakeEntry(const NoteItem& item) {
+    Entry entry;
+    const std::u16string plain = RichToPlain(item.Text);
+    const std::u16string lowerTitle = ToLower(item.Title);
+    const std::u16string lowerPlain = ToLower(plain);
+    entry.bytes.reserve(item.Title.size() * 2 + plain.size() * 2);
+    AppendCompact(entry.bytes, item.Title);
+    entry.titleEnd = static_cast<std::uint32_t>(entry.bytes.size());
+    if (lowerTitle != item.Title)
+        AppendCompact(entry.bytes, lowerTitle);
+    entry.lowerTitleEnd = static_cast<std::uint32_t>(entry.bytes.size());
+    AppendCompact(entry.bytes, plain);
+    entry.bodyEnd = static_cast<std::uint32_t>(entry.bytes.size());
+    if (lowerPlain != plain)
+        AppendCompact(entry.bytes, lowerPlain);
+    entry.bytes.shrink_to_fit();
+    return entry;
+}
+
+void FindCache::Fill(const NotesMgr& db) {
+    std::vector<const NoteItem*> missing;
+    for (const auto& [id, item] : db.Items)
+        if (!m_entries.contains(id))
+            missing.push_back(&item);
+    std::vector<Entry> made(missing.size());
+    // Rendering the bodies is the whole cost; the items are independent and only read.
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        try {
+            for (;;) {
+                const std::size_t begin = next.fetch_add(kFillChunk);
+                if (begin >= missing.size() || failed)
+                    return;
+                const std::size_t end = std::min(missing.size(), begin + kFillChunk);
+                for (std::size_t i = begin; i < end; ++i)
+                    made[i] = MakeEntry(*missing[i]);
+            }
+        } catch (...) {
+            if (!failed.exchange(true))
+                failure = std::current_exception();
+        }
+    };
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min(cores, missing.size() / kFillChunk + 1) - 1;
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    m_entries.reserve(m_entries.size() + missing.size());
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        m_entries.emplace(missing[i]->Id, std::move(made[i]));
+    m_filled = true;
+}
+
+bool FindCache::FieldMatches(std::string_view text, std::string_view lower, const FindQuery& query) {
+    const bool matchCase = query.Options().matchCase;
+    // An empty lower-cased form means the text has no capitals.
+    const std::string_view candidate = matchCase || lower.empty() ? text : lower;
+    // The compact form keeps occurrences exact, so a miss here is a miss.
+    if (!Contains(candidate, query.Key()))
+        return false;
+    if (!query.Options().wholeWord)
+        return true;
+    return FindOccurrenceSameCase(FromCompact(candidate), query.Text(), true) != std::u16string_view::npos;
+}
+
+bool FindCache::Matches(const NotesMgr& db, std::int32_t id, const FindQuery& query) {
+    if (query.Text().empty())
+        return false;
+    auto it = m_entries.find(id);
+    if (it == m_entries.end()) {
+        const NoteItem* item = db.FindItem(id);
+        if (!item)
+            return false;
+        it = m_entries.emplace(id, MakeEntry(*item)).first;
+    }
+    const Entry& entry = it->second;
+    const std::string_view bytes = entry.bytes;
+    const FindScope scope = query.Options().scope;
+    if (scope != FindScope::DescriptionOnly &&
+        FieldMatches(bytes.substr(0, entry.titleEnd),
+                     bytes.substr(entry.titleEnd, entry.lowerTitleEnd - entry.titleEnd), query))
+        return true;
+    return scope != FindScope::TitleOnly &&
+           FieldMatches(bytes.substr(entry.lowerTitleEnd, entry.bodyEnd - entry.lowerTitleEnd),
+                        bytes.substr(entry.bodyEnd), query);
+}
+
+void FindCache::Invalidate(std::int32_t id) {
+    m_entries.erase(id);
+}
+
+void FindCache::Clear() {
+    m_entries.clear();
+    m_filled = false;
+}
+
+std::size_t FindCache::TextBytes() const {
+    std::size_t total = 0;
+    for (const auto& [id, entry] : m_entries)
+        total += entry.bytes.capacity();
+    return total;
+}
+
+} // namespace hl
