@@ -45,6 +45,9 @@ constexpr MenuRow kMenu[] = {
     {MenuRow::Command, CommandId::Cut},
     {MenuRow::Command, CommandId::Copy},
     {MenuRow::Command, CommandId::Paste},
+    {MenuRow::Separator},
+    {MenuRow::Command, CommandId::Find},
+    {MenuRow::Command, CommandId::FindNext},
     {MenuRow::PopupEnd},
     {MenuRow::PopupBegin, {}, ids::MenuTools},
     {MenuRow::Command, CommandId::OpenItem},
@@ -54,8 +57,6 @@ constexpr MenuRow kMenu[] = {
     {MenuRow::Separator},
     {MenuRow::Command, CommandId::DatabaseProperties},
     // The commands no menu of the resources names, offered where a user looks for them.
-    {MenuRow::Command, CommandId::Find, 0, true},
-    {MenuRow::Command, CommandId::FindNext, 0, true},
     {MenuRow::Command, CommandId::EditTemplates, 0, true},
     {MenuRow::Command, CommandId::FtpManager, 0, true},
     {MenuRow::Command, CommandId::FtpSettings, 0, true},

@@ -137,20 +137,22 @@ void CFindDlg::Place() {
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    QSize size = sizeHint().boundedTo(available.size());
-    QRect rect;
-    if (IsHandheldScreen(screen)) {
-        // Across the bottom of the screen, under the tree, whose selected item stays in sight.
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    setGeometry(FindDialogRect(available, sizeHint(), IsHandheldScreen(screen),
+                               over ? over->geometry().center() : available.center()));
+}
+
+QRect FindDialogRect(const QRect& available, QSize wanted, bool handheld, QPoint centre) {
+    QSize size = wanted.boundedTo(available.size());
+    if (handheld) {
         size.setWidth(available.width());
-        rect = QRect(QPoint(available.left(), available.bottom() + 1 - size.height()), size);
-    } else {
-        rect = QRect(QPoint(0, 0), size);
-        const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-        rect.moveCenter(over ? over->geometry().center() : available.center());
-        rect.moveLeft(std::clamp(rect.left(), available.left(), available.right() + 1 - rect.width()));
-        rect.moveTop(std::clamp(rect.top(), available.top(), available.bottom() + 1 - rect.height()));
+        return {QPoint(available.left(), available.bottom() + 1 - size.height()), size};
     }
-    setGeometry(rect);
+    QRect rect(QPoint(0, 0), size);
+    rect.moveCenter(centre);
+    rect.moveLeft(std::clamp(rect.left(), available.left(), available.right() + 1 - rect.width()));
+    rect.moveTop(std::clamp(rect.top(), available.top(), available.bottom() + 1 - rect.height()));
+    return rect;
 }
 
 void CFindDlg::LayoutBody(QSize size) {

@@ -86,6 +86,11 @@ private:
     bool m_placed = false;
 };
 
+// Where the find dialog goes: on a handheld's screen across its bottom, as wide as the screen and
+// as high as it needs, so that the tree above stays in sight; elsewhere centred on `centre`,
+// inside the available area.
+QRect FindDialogRect(const QRect& available, QSize wanted, bool handheld, QPoint centre);
+
 // Selects the first occurrence of the search in a note's editors, as the last Find saw it: in the
 // title when the scope includes it and it holds one, else in the body, scrolled into view. False
 // when neither holds one.

@@ -345,8 +345,10 @@ void CNotesView::RebuildIfDue() {
 }
 
 void CNotesView::OnFind() {
-    if (!m_find)
+    if (!m_find) {
         m_find = new CFindDlg(*this, Doc().Mgr(), Doc().Prompts(), this);
+        m_find->installEventFilter(this);
+    }
     m_find->ShowDialog();
 }
 
@@ -379,10 +381,11 @@ void CNotesView::ShowFoundItem(std::int32_t id, const FindOptions& options) {
     // The item's folders open down to it.
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         m_tree->expand(parent);
+    FitTreeAboveFindDialog();
     SelectItem(id);
     m_found = FoundItem{id, options};
-    // Where the dialog stands over the tree (the lower part of a phone's screen), the row moves
-    // to a part of the tree that it leaves free.
+    // Where the dialog stands over the middle of the tree, the row moves to a part that it
+    // leaves free.
     if (!m_find || !m_find->isVisible())
         return;
     const QRect dialog = m_find->frameGeometry();
@@ -395,6 +398,20 @@ void CNotesView::ShowFoundItem(std::int32_t id, const FindOptions& options) {
             break;
         m_tree->scrollTo(index, hint);
     }
+}
+
+void CNotesView::FitTreeAboveFindDialog() {
+    int hidden = 0;
+    if (m_find && m_find->isVisible()) {
+        const QRect dialog = m_find->frameGeometry();
+        const QRect area(mapToGlobal(QPoint(0, 0)), size());
+        if (dialog.intersects(area) && dialog.top() > area.top() && dialog.bottom() >= area.bottom())
+            hidden = area.bottom() + 1 - dialog.top();
+    }
+    if (layout()->contentsMargins().bottom() == hidden)
+        return;
+    layout()->setContentsMargins(0, 0, 0, hidden);
+    layout()->activate();
 }
 
 void CNotesView::ContextMenuAt(QPoint viewportPos, QPoint globalPos) {
@@ -426,6 +443,19 @@ void CNotesView::ContextMenuAt(QPoint viewportPos, QPoint globalPos) {
 }
 
 bool CNotesView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_find && watched == m_find) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            FitTreeAboveFindDialog();
+            break;
+        default:
+            break;
+        }
+        return CViewBase::eventFilter(watched, event);
+    }
     if (watched == m_tree && event->type() == QEvent::ContextMenu) {
         // The menu key: the menu of the selected item, over its row.
         const QModelIndex index = m_model->IndexOf(SelectedId());

@@ -84,6 +84,9 @@ private:
     void ItemsChanged(const std::vector<std::int32_t>& ids);
     // Find works on the tree as the database now is: a rebuild that is due runs first.
     void RebuildIfDue();
+    // While the find dialog stands over the lower part of the tree (as on a phone), the tree
+    // ends above it, so that every item can be scrolled into sight.
+    void FitTreeAboveFindDialog();
 
     CommandDispatcher* m_dispatcher;
     QTreeView* m_tree;
