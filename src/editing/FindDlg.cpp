@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "model/NotesMgr.h"
 #include "model/TextUtil.h"
@@ -96,19 +97,23 @@ bool CFindDlg::OnFind() {
         // The first search after a load renders every body once; later ones reuse the texts.
         if (!m_cache.Filled())
             m_cache.Fill(m_db);
+        const std::vector<std::int32_t> matching = m_cache.MatchingItems(m_db, query);
         const std::int32_t selected = m_tree.SelectedItemId();
-        // With nothing selected there is nothing to pass: the search starts at the top.
-        if (selected < 0)
+        // With nothing selected there is nothing to pass: the search starts at the top. Without
+        // any match the walk would end having passed the selected item, as it is one of the tree's.
+        if (selected < 0 || matching.empty())
             m_passedSelection = true;
-        m_tree.VisitShownItems([&](std::int32_t id) {
-            if (m_passedSelection && m_cache.Matches(m_db, id, query)) {
-                found = id;
-                return false;
-            }
-            if (id == selected)
-                m_passedSelection = true;
-            return true;
-        });
+        if (!matching.empty()) {
+            m_tree.VisitShownItems([&](std::int32_t id) {
+                if (m_passedSelection && std::binary_search(matching.begin(), matching.end(), id)) {
+                    found = id;
+                    return false;
+                }
+                if (id == selected)
+                    m_passedSelection = true;
+                return true;
+            });
+        }
     }
     if (!found) {
         // The flag stays set, so the next search tests every item from the top.

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/NotesMgr.h"
 #include "model/TextUtil.h"
 #include "rtf/RichToPlain.h"
@@ -19,9 +23,34 @@ namespace {
 // Items per share of the parallel fill: small enough to balance uneven bodies.
 constexpr std::size_t kFillChunk = 256;
 
+// True when key occurs in haystack. Most items hold no occurrence, so the search first tests the
+// key's first and last bytes at sixteen positions at once and compares only where both fit.
 bool Contains(std::string_view haystack, std::string_view key) {
-    if (key.size() > haystack.size())
+    const std::size_t k = key.size();
+    if (k > haystack.size())
         return false;
+    if (k < 2)
+        return k == 0 || std::memchr(haystack.data(), key[0], haystack.size()) != nullptr;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(key.front());
+    const __m128i last = _mm_set1_epi8(key.back());
+    const char* p = haystack.data();
+    std::size_t i = 0;
+    for (; i + k - 1 + 16 <= haystack.size(); i += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k - 1));
+        auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(starts, first), _mm_cmpeq_epi8(ends, last))));
+        while (mask != 0) {
+            const auto at = static_cast<std::size_t>(__builtin_ctz(mask));
+            if (std::memcmp(p + i + at + 1, key.data() + 1, k - 2) == 0)
+                return true;
+            mask &= mask - 1;
+        }
+    }
+    // Fewer than sixteen starting positions are left.
+    haystack.remove_prefix(i);
+#endif
     return ::memmem(haystack.data(), haystack.size(), key.data(), key.size()) != nullptr;
 }
 
@@ -122,7 +151,6 @@ void FindCache::Fill(const NotesMgr& db) {
         thread.join();
     if (failure)
         std::rethrow_exception(failure);
-    m_entries.reserve(m_entries.size() + missing.size());
     for (std::size_t i = 0; i < missing.size(); ++i)
         m_entries.emplace(missing[i]->Id, std::move(made[i]));
     m_filled = true;
@@ -140,17 +168,7 @@ bool FindCache::FieldMatches(std::string_view text, std::string_view lower, cons
     return FindOccurrenceSameCase(FromCompact(candidate), query.Text(), true) != std::u16string_view::npos;
 }
 
-bool FindCache::Matches(const NotesMgr& db, std::int32_t id, const FindQuery& query) {
-    if (query.Text().empty())
-        return false;
-    auto it = m_entries.find(id);
-    if (it == m_entries.end()) {
-        const NoteItem* item = db.FindItem(id);
-        if (!item)
-            return false;
-        it = m_entries.emplace(id, MakeEntry(*item)).first;
-    }
-    const Entry& entry = it->second;
+bool FindCache::EntryMatches(const Entry& entry, const FindQuery& query) {
     const std::string_view bytes = entry.bytes;
     const FindScope scope = query.Options().scope;
     if (scope != FindScope::DescriptionOnly &&
@@ -160,6 +178,24 @@ bool FindCache::Matches(const NotesMgr& db, std::int32_t id, const FindQuery& qu
     return scope != FindScope::TitleOnly &&
            FieldMatches(bytes.substr(entry.lowerTitleEnd, entry.bodyEnd - entry.lowerTitleEnd),
                         bytes.substr(entry.bodyEnd), query);
+}
+
+std::vector<std::int32_t> FindCache::MatchingItems(const NotesMgr& db, const FindQuery& query) {
+    std::vector<std::int32_t> found;
+    if (query.Text().empty())
+        return found;
+    auto entry = m_entries.begin();
+    for (const auto& [id, item] : db.Items) {
+        // Entries of items that are gone are passed over.
+        while (entry != m_entries.end() && entry->first < id)
+            ++entry;
+        if (entry == m_entries.end() || entry->first != id)
+            entry = m_entries.emplace_hint(entry, id, MakeEntry(item));
+        if (EntryMatches(entry->second, query))
+            found.push_back(id);
+        ++entry;
+    }
+    return found;
 }
 
 void FindCache::Invalidate(std::int32_t id) {

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <map>
+#include <vector>
 
 #include "model/FindMatch.h"
 
@@ -42,9 +43,10 @@ public:
     // True after Fill until the next Clear; items added since are made on their first test.
     bool Filled() const { return m_filled; }
 
-    // The item test of Find, on the item's entry (made first when it has none). An Id the
-    // database does not hold never matches.
-    bool Matches(const NotesMgr& db, std::int32_t id, const FindQuery& query);
+    // The Ids of the database's items that pass Find's item test, ascending. Items without an
+    // entry get one. The entries are visited in Id order, as they lie in memory: a walk in the
+    // tree's order over 100000 entries would wait on memory at every item.
+    std::vector<std::int32_t> MatchingItems(const NotesMgr& db, const FindQuery& query);
 
     // The item's title or body changed, or the item was removed.
     void Invalidate(std::int32_t id);
@@ -65,8 +67,10 @@ private:
     };
     static Entry MakeEntry(const NoteItem& item);
     static bool FieldMatches(std::string_view text, std::string_view lower, const FindQuery& query);
+    static bool EntryMatches(const Entry& entry, const FindQuery& query);
 
-    std::unordered_map<std::int32_t, Entry> m_entries;
+    // In Id order, like the database's items, so that both are read side by side.
+    std::map<std::int32_t, Entry> m_entries;
     bool m_filled = false;
 };
 

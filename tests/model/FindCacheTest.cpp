@@ -37,9 +37,8 @@ TEST(FindCache, AgreesWithTheItemTestOnRenderedBodies) {
     NotesMgr db;
     db.NewDatabase();
     const SYSTEMTIME t = LocalNow();
-    std::vector<std::int32_t> ids;
     for (const std::u16string& title : kTexts)
-        ids.push_back(db.AddItem(0, 16, false, title, u"plain: " + title, u"", t));
+        db.AddItem(0, 16, false, title, u"plain: " + title, u"", t);
     const std::u16string rich[] = {
         u"{\\rtf1\\ansi Savings at the {\\b BANK}\\par banking is over}",
         u"{\\rtf1\\ansi caf\\'e9 na\\u239?ve\\par}",
@@ -47,7 +46,7 @@ TEST(FindCache, AgreesWithTheItemTestOnRenderedBodies) {
         u"{\\rtf1\\ansi {\\*\\hidden-destination bank}visible}",
     };
     for (const std::u16string& body : rich)
-        ids.push_back(db.AddItem(0, 1, true, u"Folder", body, u"", t));
+        db.AddItem(0, 1, true, u"Folder", body, u"", t);
     const std::u16string searches[] = {u"bank",  u"BANK",   u"Bank",  u"ärger", u"straße", u"мир", u"本語",
                                        u"\U0001F600", u"café", u"naïve", u"capitals", u"lower", u"visible",
                                        u"account", u"plain", u"a",   u"Folder", std::u16string(1, char16_t(0xD83D))};
@@ -64,13 +63,12 @@ TEST(FindCache, AgreesWithTheItemTestOnRenderedBodies) {
                 options.scope = static_cast<FindScope>(scope);
                 options.matchCase = flags & 1;
                 options.wholeWord = flags & 2;
-                const FindQuery query(options);
-                for (std::int32_t id : ids) {
-                    const NoteItem& item = *db.FindItem(id);
-                    EXPECT_EQ(cache.Matches(db, id, query), ItemMatches(item, options, RichToPlain))
-                        << ToUtf8(what) << " in " << ToUtf8(item.Title) << " scope " << scope << " flags "
-                        << flags;
-                }
+                std::vector<std::int32_t> expected;
+                for (const auto& [id, item] : db.Items)
+                    if (ItemMatches(item, options, RichToPlain))
+                        expected.push_back(id);
+                EXPECT_EQ(cache.MatchingItems(db, FindQuery(options)), expected)
+                    << ToUtf8(what) << " scope " << scope << " flags " << flags;
             }
         }
     }
@@ -83,21 +81,26 @@ TEST(FindCache, EntriesLiveUntilTheItemChangesAndCostAboutThePlainTextOnce) {
     const std::int32_t note = db.AddItem(0, 16, false, u"Groceries", u"{\\rtf1 Milk and bread}", u"", t);
     FindOptions options;
     options.text = u"milk";
+    const std::vector<std::int32_t> none;
+    const std::vector<std::int32_t> justNote{note};
     FindCache cache;
-    EXPECT_TRUE(cache.Matches(db, note, FindQuery(options)));
-    EXPECT_EQ(cache.Entries(), 1u); // made on its first test
+    EXPECT_EQ(cache.MatchingItems(db, FindQuery(options)), justNote);
+    EXPECT_EQ(cache.Entries(), db.Items.size()); // made on their first test
+    EXPECT_FALSE(cache.Filled());
 
     // The kept text answers until the item is said to have changed.
     db.FindItem(note)->Text = u"{\\rtf1 Kiwi}";
-    EXPECT_TRUE(cache.Matches(db, note, FindQuery(options)));
+    EXPECT_EQ(cache.MatchingItems(db, FindQuery(options)), justNote);
     cache.Invalidate(note);
-    EXPECT_FALSE(cache.Matches(db, note, FindQuery(options)));
+    EXPECT_EQ(cache.MatchingItems(db, FindQuery(options)), none);
 
-    // An Id the database does not hold never matches and leaves no entry.
-    EXPECT_FALSE(cache.Matches(db, 4711, FindQuery(options)));
-    EXPECT_EQ(cache.Entries(), 1u);
+    // Items added later are tested; the entries of removed ones are passed over.
+    const std::int32_t added = db.AddItem(0, 16, false, u"Milk run", u"", u"", t);
+    EXPECT_EQ(cache.MatchingItems(db, FindQuery(options)), std::vector<std::int32_t>{added});
+    db.RemoveItem(added);
+    EXPECT_EQ(cache.MatchingItems(db, FindQuery(options)), none);
     // Blank search text matches nothing.
-    EXPECT_FALSE(cache.Matches(db, note, FindQuery(FindOptions{})));
+    EXPECT_EQ(cache.MatchingItems(db, FindQuery(FindOptions{})), none);
 
     cache.Clear();
     EXPECT_FALSE(cache.Filled());
@@ -109,6 +112,7 @@ TEST(FindCache, EntriesLiveUntilTheItemChangesAndCostAboutThePlainTextOnce) {
     db.FindItem(note)->Title = u"T";
     db.FindItem(note)->Text = u"Mixed Case " + body;
     cache.Fill(db);
+    EXPECT_TRUE(cache.Filled());
     const std::size_t mixed = cache.TextBytes();
     EXPECT_LE(mixed, db.Items.size() * 64 + 2 * (body.size() + 11) + 16);
     cache.Clear();
