@@ -60,10 +60,14 @@ public:
 
 // The processor time of this thread, and of the children waited for: on a machine that others
 // share, these show what the wall-clock times include of waiting for a core.
-double ThreadCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double ThreadCpuSeconds() {
+    return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 double ChildrenCpuSeconds() {
@@ -154,7 +158,10 @@ int Run(const std::vector<std::string>& args) {
     QApplication::processEvents();
 
     bool found = false;
+    const double coldCpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const double cold = bench::BestOf(1, [&] { found = dialog.OnFind(); });
+    // All threads: the first search renders the bodies on every core.
+    const double coldCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - coldCpuStart;
     std::vector<double> warm;
     std::vector<double> warmCpu;
     for (int i = 0; i < kWarmRuns; ++i) {
@@ -203,6 +210,7 @@ int Run(const std::vector<std::string>& args) {
     bench::Print(("find_warm_seconds" + suffix).c_str(), Median(warm));
     bench::Print(("grep_seconds" + suffix).c_str(), Median(grep));
     bench::Print("find_warm_ratio_vs_grep", Median(warm) / Median(grep));
+    bench::Print("find_cold_cpu_seconds_all_threads", coldCpu);
     bench::Print("find_warm_cpu_seconds", Median(warmCpu));
     bench::Print("grep_cpu_seconds", Median(grepCpu));
     bench::Print("find_cache_mb", static_cast<double>(dialog.Cache().TextBytes()) / 1e6);

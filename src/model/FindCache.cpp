@@ -56,19 +56,47 @@ bool Contains(std::string_view haystack, std::string_view key) {
 
 } // namespace
 
-void AppendCompact(std::string& out, std::u16string_view text) {
-    for (const char16_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+namespace {
+
+// Writes the compact form of one code unit; the caller has room for three bytes.
+char* PutCompact(char* out, char16_t c) {
+    if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
+}
+
+char* PutCompact(char* out, std::u16string_view text) {
+    for (const char16_t c : text)
+        out = PutCompact(out, c);
+    return out;
+}
+
+// The lower-cased text in compact form, or nothing written when lower-casing changes nothing.
+char* PutCompactLower(char* out, std::u16string_view text) {
+    char* const start = out;
+    bool changed = false;
+    for (const char16_t c : text) {
+        const char16_t lower = c < 0x80 ? (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c) : ToLower(c);
+        changed = changed || lower != c;
+        out = PutCompact(out, lower);
+    }
+    return changed ? out : start;
+}
+
+} // namespace
+
+void AppendCompact(std::string& out, std::u16string_view text) {
+    const std::size_t used = out.size();
+    out.resize(used + 3 * text.size());
+    out.resize(static_cast<std::size_t>(PutCompact(out.data() + used, text) - out.data()));
 }
 
 std::u16string FromCompact(std::string_view bytes) {
@@ -100,18 +128,17 @@ FindQuery::FindQuery(FindOptions options) : m_options(std::move(options)) {
 FindCache::Entry FindCache::MakeEntry(const NoteItem& item) {
     Entry entry;
     const std::u16string plain = RichToPlain(item.Text);
-    const std::u16string lowerTitle = ToLower(item.Title);
-    const std::u16string lowerPlain = ToLower(plain);
-    entry.bytes.reserve(item.Title.size() * 2 + plain.size() * 2);
-    AppendCompact(entry.bytes, item.Title);
-    entry.titleEnd = static_cast<std::uint32_t>(entry.bytes.size());
-    if (lowerTitle != item.Title)
-        AppendCompact(entry.bytes, lowerTitle);
-    entry.lowerTitleEnd = static_cast<std::uint32_t>(entry.bytes.size());
-    AppendCompact(entry.bytes, plain);
-    entry.bodyEnd = static_cast<std::uint32_t>(entry.bytes.size());
-    if (lowerPlain != plain)
-        AppendCompact(entry.bytes, lowerPlain);
+    // Room for both forms of both texts at three bytes a code unit; cut to size at the end.
+    entry.bytes.resize(6 * (item.Title.size() + plain.size()));
+    char* const start = entry.bytes.data();
+    char* out = PutCompact(start, item.Title);
+    entry.titleEnd = static_cast<std::uint32_t>(out - start);
+    out = PutCompactLower(out, item.Title);
+    entry.lowerTitleEnd = static_cast<std::uint32_t>(out - start);
+    out = PutCompact(out, plain);
+    entry.bodyEnd = static_cast<std::uint32_t>(out - start);
+    out = PutCompactLower(out, plain);
+    entry.bytes.resize(static_cast<std::size_t>(out - start));
     entry.bytes.shrink_to_fit();
     return entry;
 }
