@@ -70,9 +70,9 @@ constexpr MenuRow kMenu[] = {
 };
 
 // Toolbar 128; an empty entry is a separator.
-constexpr std::optional<CommandId> kToolbar[] = {CommandId::Cut, CommandId::Copy,    CommandId::Paste,
-                                                 std::nullopt,   CommandId::NewNote, CommandId::Delete,
-                                                 std::nullopt,   CommandId::About};
+constexpr std::optional<CommandId> kToolbar[] = {CommandId::Cut,  CommandId::Copy,    CommandId::Paste,
+                                                 std::nullopt,    CommandId::NewNote, CommandId::Delete,
+                                                 CommandId::Find, std::nullopt,       CommandId::About};
 
 // Commands whose desktop shortcut works whether or not a menu shows them.
 constexpr CommandId kShortcutCommands[] = {

@@ -25,8 +25,8 @@ namespace hl {
 namespace {
 
 constexpr int kWidthDu = 160;
-constexpr int kMarginDu = 4;  // around the controls
-constexpr int kRowGapDu = 4;  // between rows
+constexpr int kMarginDu = 4;   // around the controls
+constexpr int kRowGapDu = 4;   // between rows
 constexpr int kLabelGapDu = 3; // between a label and its box
 constexpr int kScopeCount = 3;
 

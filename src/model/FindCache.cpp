@@ -84,7 +84,8 @@ char* PutCompactLower(char* out, std::u16string_view text) {
     char* const start = out;
     bool changed = false;
     for (const char16_t c : text) {
-        const char16_t lower = c < 0x80 ? (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c) : ToLower(c);
+        const char16_t lower =
+            c < 0x80 ? (c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c) : ToLower(c);
         changed = changed || lower != c;
         out = PutCompact(out, lower);
     }
@@ -111,7 +112,8 @@ std::u16string FromCompact(std::string_view bytes) {
             out += static_cast<char16_t>(((b & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
             i += 2;
         } else if (i + 2 < bytes.size()) {
-            out += static_cast<char16_t>(((b & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F));
+            out += static_cast<char16_t>(((b & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
+                                         (bytes[i + 2] & 0x3F));
             i += 3;
         } else {
             break; // only a cut sequence ends here; AppendCompact never writes one

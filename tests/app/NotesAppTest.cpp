@@ -82,7 +82,7 @@ TEST_F(AppFixture, TheMainWindowHasItsSoftKeysMenuAndToolbar) {
     QStringList tips;
     for (QAction* action : frame.CommandBar()->actions())
         tips << (action->isSeparator() ? "-" : action->toolTip());
-    EXPECT_EQ(tips, (QStringList{"Cut", "Copy", "Paste", "-", "New Note", "Delete", "-",
+    EXPECT_EQ(tips, (QStringList{"Cut", "Copy", "Paste", "-", "New Note", "Delete", "Find", "-",
                                  "About Tarnwicke Hushledger"}));
     for (QAction* action : frame.CommandBar()->actions()) {
         if (!action->isSeparator()) {

@@ -47,9 +47,10 @@ TEST(FindCache, AgreesWithTheItemTestOnRenderedBodies) {
     };
     for (const std::u16string& body : rich)
         db.AddItem(0, 1, true, u"Folder", body, u"", t);
-    const std::u16string searches[] = {u"bank",  u"BANK",   u"Bank",  u"ärger", u"straße", u"мир", u"本語",
-                                       u"\U0001F600", u"café", u"naïve", u"capitals", u"lower", u"visible",
-                                       u"account", u"plain", u"a",   u"Folder", std::u16string(1, char16_t(0xD83D))};
+    const std::u16string searches[] = {
+        u"bank",    u"BANK",       u"Bank",  u"ärger", u"straße",   u"мир",
+        u"本語",    u"\U0001F600", u"café",  u"naïve", u"capitals", u"lower",
+        u"visible", u"account",    u"plain", u"a",     u"Folder",   std::u16string(1, char16_t(0xD83D))};
 
     FindCache cache;
     cache.Fill(db);

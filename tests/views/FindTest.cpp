@@ -133,12 +133,13 @@ TEST_F(FindTest, ScopeCaseAndBlankText) {
         {"Milk", FindScope::DescriptionOnly, true, groceries},
         {"milk", FindScope::DescriptionOnly, true, -1},
         {"  bread \t", FindScope::DescriptionOnly, false, groceries}, // inside a bold group
-        {"rtf1", FindScope::DescriptionOnly, false, -1},                    // markup is not text
+        {"rtf1", FindScope::DescriptionOnly, false, -1},              // markup is not text
         {"may", FindScope::DescriptionOnly, false, bank2},            // a plain body
         {"grocer", FindScope::DescriptionOnly, false, -1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FindFromTop(c.text, c.scope, c.matchCase), c.expected) << c.text << " scope " << int(c.scope);
+        EXPECT_EQ(FindFromTop(c.text, c.scope, c.matchCase), c.expected)
+            << c.text << " scope " << int(c.scope);
     }
 
     // Blank text: no message, nothing moves.
@@ -279,8 +280,9 @@ TEST_F(FindTest, TheFoundRowIsNotLeftUnderTheDialog) {
     const SYSTEMTIME t = hl::LocalNow();
     std::int32_t last = 0;
     for (int i = 0; i < 60; ++i)
-        last = Mgr().AddItem(accounts, 16, false, u"Note " + std::u16string(1, u'A' + i / 26) +
-                                                      std::u16string(1, u'a' + i % 26), u"", u"", t);
+        last = Mgr().AddItem(accounts, 16, false,
+                             u"Note " + std::u16string(1, u'A' + i / 26) + std::u16string(1, u'a' + i % 26),
+                             u"", u"", t);
     Mgr().FindItem(last)->Text = u"needle";
     view.RebuildTree();
     view.RunCommand(CommandId::Find);
