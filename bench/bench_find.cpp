@@ -86,11 +86,13 @@ double Median(std::vector<double> values) {
 double TimeGrep(const std::string& file) {
     std::vector<std::string> args = {"grep", "-F", "-i", "-c", kAbsentWord, file};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     std::vector<std::string> envStrings = {"LC_ALL=C", "PATH=/usr/bin:/bin"};
     std::vector<char*> envp;
+    envp.reserve(envStrings.size() + 1);
     for (std::string& entry : envStrings)
         envp.push_back(entry.data());
     envp.push_back(nullptr);

@@ -22,6 +22,8 @@ namespace {
 
 // Items per share of the parallel fill: small enough to balance uneven bodies.
 constexpr std::size_t kFillChunk = 256;
+// The largest scratch buffer a thread keeps between entries.
+constexpr std::size_t kKeptBuffer = std::size_t(1) << 20;
 
 // True when key occurs in haystack. Most items hold no occurrence, so the search first tests the
 // key's first and last bytes at sixteen positions at once and compares only where both fit.
@@ -130,9 +132,13 @@ FindQuery::FindQuery(FindOptions options) : m_options(std::move(options)) {
 FindCache::Entry FindCache::MakeEntry(const NoteItem& item) {
     Entry entry;
     const std::u16string plain = RichToPlain(item.Text);
-    // Room for both forms of both texts at three bytes a code unit; cut to size at the end.
-    entry.bytes.resize(6 * (item.Title.size() + plain.size()));
-    char* const start = entry.bytes.data();
+    // Written first into a buffer of each thread, with room for both forms of both texts at three
+    // bytes a code unit, so that the entry is allocated once at its size.
+    thread_local std::string buffer;
+    const std::size_t room = 6 * (item.Title.size() + plain.size());
+    if (buffer.size() < room)
+        buffer.resize(room);
+    char* const start = buffer.data();
     char* out = PutCompact(start, item.Title);
     entry.titleEnd = static_cast<std::uint32_t>(out - start);
     out = PutCompactLower(out, item.Title);
@@ -140,8 +146,10 @@ FindCache::Entry FindCache::MakeEntry(const NoteItem& item) {
     out = PutCompact(out, plain);
     entry.bodyEnd = static_cast<std::uint32_t>(out - start);
     out = PutCompactLower(out, plain);
-    entry.bytes.resize(static_cast<std::size_t>(out - start));
-    entry.bytes.shrink_to_fit();
+    entry.bytes.assign(start, out);
+    // The buffer of an unusually long body is not kept.
+    if (buffer.size() > kKeptBuffer)
+        std::string().swap(buffer);
     return entry;
 }
 
@@ -180,8 +188,9 @@ void FindCache::Fill(const NotesMgr& db) {
         thread.join();
     if (failure)
         std::rethrow_exception(failure);
+    // Ascending Ids: after the first search after a load every one goes at the end.
     for (std::size_t i = 0; i < missing.size(); ++i)
-        m_entries.emplace(missing[i]->Id, std::move(made[i]));
+        m_entries.emplace_hint(m_entries.end(), missing[i]->Id, std::move(made[i]));
     m_filled = true;
 }
 
