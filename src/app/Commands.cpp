@@ -37,7 +37,7 @@ constexpr CommandInfo kCommands[] = {
     {CommandId::DatabasePropertiesFromOpen, QKeySequence::UnknownKey, nullptr},
     {CommandId::VisitWebSite, QKeySequence::UnknownKey, nullptr},
     {CommandId::About, QKeySequence::UnknownKey, "about"},
-    {CommandId::Find, QKeySequence::Find, nullptr},
+    {CommandId::Find, QKeySequence::Find, "find"},
     {CommandId::FindAlt, QKeySequence::UnknownKey, nullptr},
     {CommandId::FindNext, QKeySequence::FindNext, nullptr},
     {CommandId::FtpManager, QKeySequence::UnknownKey, nullptr},

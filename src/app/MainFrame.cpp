@@ -48,6 +48,9 @@ constexpr MenuRow kMenu[] = {
     {MenuRow::Command, CommandId::Cut},
     {MenuRow::Command, CommandId::Copy},
     {MenuRow::Command, CommandId::Paste},
+    {MenuRow::Separator},
+    {MenuRow::Command, CommandId::Find},
+    {MenuRow::Command, CommandId::FindNext},
     {MenuRow::PopupEnd},
     {MenuRow::PopupBegin, {}, ids::MenuTools},
     {MenuRow::Command, CommandId::OpenItem},
@@ -58,8 +61,6 @@ constexpr MenuRow kMenu[] = {
     {MenuRow::Command, CommandId::DatabaseProperties},
     // The commands no menu of the resources names, offered where a user looks for them.
     {MenuRow::Command, CommandId::EditTemplates, 0, true},
-    {MenuRow::Command, CommandId::Find, 0, true},
-    {MenuRow::Command, CommandId::FindNext, 0, true},
     {MenuRow::Command, CommandId::FtpManager, 0, true},
     {MenuRow::Command, CommandId::FtpSettings, 0, true},
     {MenuRow::PopupEnd},
@@ -72,9 +73,9 @@ constexpr MenuRow kMenu[] = {
 };
 
 // Toolbar 128; an empty entry is a separator.
-constexpr std::optional<CommandId> kToolbar[] = {CommandId::Cut, CommandId::Copy,    CommandId::Paste,
-                                                 std::nullopt,   CommandId::NewNote, CommandId::Delete,
-                                                 std::nullopt,   CommandId::About};
+constexpr std::optional<CommandId> kToolbar[] = {CommandId::Cut,  CommandId::Copy,    CommandId::Paste,
+                                                 std::nullopt,    CommandId::NewNote, CommandId::Delete,
+                                                 CommandId::Find, std::nullopt,       CommandId::About};
 
 // Commands whose desktop shortcut works whether or not a menu shows them.
 constexpr CommandId kShortcutCommands[] = {

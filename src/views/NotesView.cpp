@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "document/NotesDoc.h"
+#include "editing/NotePropNotes.h"
 #include "editing/AttachmentFlow.h"
 #include "editing/NotePropSheet.h"
 #include "model/NotesMgr.h"
@@ -119,6 +120,10 @@ void CNotesView::OnUpdate() {
     // Until the rebuild the rows may name items of the database that was replaced: no command
     // acts on them.
     m_stale = true;
+    // The database was replaced or changed as a whole: Find renders its texts anew.
+    if (m_find)
+        m_find->Cache().Clear();
+    m_found.reset();
     // Starting it again restarts the delay, so a burst of updates rebuilds once.
     m_refresh.start();
     // A database just opened or made may hold reminders that fell due meanwhile.
@@ -178,6 +183,9 @@ bool CNotesView::HandlesCommand(CommandId id) const {
     case CommandId::Copy:
     case CommandId::Paste:
     case CommandId::Delete:
+    case CommandId::Find:
+    case CommandId::FindAlt:
+    case CommandId::FindNext:
         return true;
     default:
         return false;
@@ -224,6 +232,13 @@ void CNotesView::RunCommand(CommandId id) {
     case CommandId::Delete:
         OnDelete();
         break;
+    case CommandId::Find:
+    case CommandId::FindAlt:
+        OnFind();
+        break;
+    case CommandId::FindNext:
+        OnFindNext();
+        break;
     default:
         break;
     }
@@ -239,8 +254,10 @@ void CNotesView::Dispatch(CommandId id) {
     }
 }
 
-bool CNotesView::RunSheet(NoteItem& item, bool folder) {
+bool CNotesView::RunSheet(NoteItem& item, bool folder, const FindOptions* occurrence) {
     CNotePropSheet sheet(Doc().Mgr(), item, folder, Doc().Prompts(), this);
+    if (occurrence && sheet.NotesPage())
+        sheet.NotesPage()->ShowOccurrence(*occurrence);
     m_sheetOpen = true;
     const bool ok = Doc().Prompts().Exec(sheet) == QDialog::Accepted;
     m_sheetOpen = false;
@@ -258,13 +275,16 @@ void CNotesView::OnOpen() {
         return;
     }
     NoteItem copy = *stored;
-    if (!RunSheet(copy, copy.IsFolder != 0))
+    // Opening what Find just selected shows the occurrence it found.
+    const FindOptions* occurrence = m_found && m_found->id == id ? &m_found->options : nullptr;
+    if (!RunSheet(copy, copy.IsFolder != 0, occurrence))
         return;
     NoteItem* target = mgr.FindItem(id);
     if (!target)
         return;
     // A changed reminder fires anew; the item keeps its place until the next rebuild.
     WriteBackItem(*target, copy);
+    ItemsChanged({id});
     m_model->Relabel(id);
     Doc().SetModified(true);
 }
@@ -273,6 +293,7 @@ void CNotesView::AddUnder(std::int32_t target, const NoteItem& content, bool fol
     NotesMgr& mgr = Doc().Mgr();
     const std::int32_t id = mgr.AddItem(target, content.Icon, folder, {}, {}, {}, content.LastEdited);
     mgr.FindItem(id)->ContentCopyFrom(content);
+    ItemsChanged({id});
     m_model->AppendChild(target, id);
     m_tree->expand(m_model->IndexOf(target));
     SelectItem(id);
@@ -309,6 +330,7 @@ void CNotesView::OnCut() {
         return;
     const std::int32_t id = SelectedId();
     Doc().SetClipboard(Doc().Mgr().FindItem(id));
+    ItemsChanged({id});
     m_model->RemoveRow(id);
     Doc().Mgr().RemoveItem(id);
     Doc().SetModified(true);
@@ -331,10 +353,93 @@ void CNotesView::OnDelete() {
     const QString question = Str(kind == Kind::Note ? ids::ConfirmDeleteNote : ids::ConfirmDeleteFolder);
     if (Doc().Prompts().Message(this, question, MsgIcon::Question, MsgButtons::OkCancel) != MsgAnswer::Ok)
         return;
+    ItemsChanged(Doc().Mgr().CollectSubtree(id));
     m_model->RemoveRow(id);
     Doc().Mgr().RemoveItemTree(id);
     Doc().SetModified(true);
 }
+void CNotesView::ItemsChanged(const std::vector<std::int32_t>& ids) {
+    if (!m_find)
+        return;
+    for (std::int32_t id : ids)
+        m_find->Cache().Invalidate(id);
+}
+
+void CNotesView::RebuildIfDue() {
+    if (m_stale)
+        RebuildTree();
+}
+
+void CNotesView::OnFind() {
+    if (!m_find) {
+        m_find = new CFindDlg(*this, Doc().Mgr(), Doc().Prompts(), this);
+        m_find->installEventFilter(this);
+    }
+    m_find->ShowDialog();
+}
+
+void CNotesView::OnFindNext() {
+    if (m_find)
+        m_find->OnFind();
+    else
+        OnFind();
+}
+
+void CNotesView::VisitShownItems(const std::function<bool(std::int32_t id)>& visit) {
+    RebuildIfDue();
+    m_model->VisitInOrder(visit);
+}
+
+std::int32_t CNotesView::SelectedItemId() {
+    RebuildIfDue();
+    return SelectedId();
+}
+
+void CNotesView::SelectFirstItem() {
+    RebuildIfDue();
+    SelectItem(m_model->IdAt(m_model->index(0, 0)));
+}
+
+void CNotesView::ShowFoundItem(std::int32_t id, const FindOptions& options) {
+    const QModelIndex index = m_model->IndexOf(id);
+    if (!index.isValid())
+        return;
+    // The item's folders open down to it.
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        m_tree->expand(parent);
+    FitTreeAboveFindDialog();
+    SelectItem(id);
+    m_found = FoundItem{id, options};
+    // Where the dialog stands over the middle of the tree, the row moves to a part that it
+    // leaves free.
+    if (!m_find || !m_find->isVisible())
+        return;
+    const QRect dialog = m_find->frameGeometry();
+    auto covered = [&] {
+        const QRect row = m_tree->visualRect(index);
+        return QRect(m_tree->viewport()->mapToGlobal(row.topLeft()), row.size()).intersects(dialog);
+    };
+    for (auto hint : {QAbstractItemView::PositionAtTop, QAbstractItemView::PositionAtBottom}) {
+        if (!covered())
+            break;
+        m_tree->scrollTo(index, hint);
+    }
+}
+
+void CNotesView::FitTreeAboveFindDialog() {
+    int hidden = 0;
+    if (m_find && m_find->isVisible()) {
+        const QRect dialog = m_find->frameGeometry();
+        const QRect area(mapToGlobal(QPoint(0, 0)), size());
+        if (dialog.intersects(area) && dialog.top() > area.top() && dialog.bottom() >= area.bottom())
+            hidden = area.bottom() + 1 - dialog.top();
+    }
+    if (layout()->contentsMargins().bottom() == hidden)
+        return;
+    layout()->setContentsMargins(0, 0, 0, hidden);
+    layout()->activate();
+}
+
 
 std::int32_t CNotesView::DropTargetAt(QPoint viewportPos) const {
     if (m_stale || m_sheetOpen)
@@ -394,6 +499,19 @@ void CNotesView::ContextMenuAt(QPoint viewportPos, QPoint globalPos) {
 }
 
 bool CNotesView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_find && watched == m_find) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            FitTreeAboveFindDialog();
+            break;
+        default:
+            break;
+        }
+        return CViewBase::eventFilter(watched, event);
+    }
     if (watched == m_tree && event->type() == QEvent::ContextMenu) {
         // The menu key: the menu of the selected item, over its row.
         const QModelIndex index = m_model->IndexOf(SelectedId());

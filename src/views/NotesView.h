@@ -2,8 +2,11 @@
 
 #include <QTimer>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "document/ViewBase.h"
+#include "editing/FindDlg.h"
 
 class QTreeView;
 
@@ -21,7 +24,7 @@ inline constexpr int kRefreshDelayMs = 300;
 // Folder, New Note, Cut, Copy, Paste and Delete. Each command changes the database and patches
 // the tree; a change of the whole database rebuilds the tree, sorted, once the refresh timer runs
 // out.
-class CNotesView : public CViewBase {
+class CNotesView : public CViewBase, public FindTarget {
     Q_OBJECT
 public:
     // Commands the view does not handle itself (Database Properties from a context menu) go
@@ -58,6 +61,17 @@ public:
     // Attaches a file to the note at a point of the tree's viewport, as dropping it there does;
     // true when the note's attachment was replaced.
     bool AttachDroppedFile(QPoint viewportPos, const QString& path);
+    // Find shows the kept find dialog (made the first time); Find Next presses its "Find", or
+    // acts as Find while there is no dialog yet.
+    void OnFind();
+    void OnFindNext();
+    // The find dialog, or nullptr before the first Find.
+    CFindDlg* FindDialog() const { return m_find; }
+
+    void VisitShownItems(const std::function<bool(std::int32_t id)>& visit) override;
+    std::int32_t SelectedItemId() override;
+    void SelectFirstItem() override;
+    void ShowFoundItem(std::int32_t id, const FindOptions& options) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,12 +83,20 @@ private:
     // Runs a command as if it came from a menu of this window.
     void Dispatch(CommandId id);
     // Shows the property sheet on a working item; true after OK.
-    bool RunSheet(NoteItem& item, bool folder);
+    // With `occurrence`, the sheet opens with that search's first occurrence selected.
+    bool RunSheet(NoteItem& item, bool folder, const FindOptions* occurrence = nullptr);
     // Adds a copy of the content as the last child of target, shows it selected and marks the
     // database modified.
     void AddUnder(std::int32_t target, const NoteItem& content, bool folder);
     // The note at a point of the viewport that a file may be dropped on, or -2.
     std::int32_t DropTargetAt(QPoint viewportPos) const;
+    // The texts Find keeps of these items are out of date.
+    void ItemsChanged(const std::vector<std::int32_t>& ids);
+    // Find works on the tree as the database now is: a rebuild that is due runs first.
+    void RebuildIfDue();
+    // While the find dialog stands over the lower part of the tree (as on a phone), the tree
+    // ends above it, so that every item can be scrolled into sight.
+    void FitTreeAboveFindDialog();
 
     CommandDispatcher* m_dispatcher;
     QTreeView* m_tree;
@@ -83,6 +105,13 @@ private:
     CReminderScan* m_reminders;
     bool m_stale = false;
     bool m_sheetOpen = false;
+    CFindDlg* m_find = nullptr;
+    // The item the last Find selected, and what it searched for.
+    struct FoundItem {
+        std::int32_t id;
+        FindOptions options;
+    };
+    std::optional<FoundItem> m_found;
 };
 
 // The body of a new note: the rich text of resource 255.

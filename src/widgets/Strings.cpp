@@ -169,6 +169,17 @@ constexpr Entry kTable[] = {
     {ids::TemplateClose, "Close"},
     {ids::EnterNameTitle, "Enter Name"},
     {ids::EnterNameLabel, "Enter name:"},
+    // Find.
+    {ids::TextNotFound, "The specified text was not found."},
+    {ids::ScopeTitleOnly, "Title only"},
+    {ids::ScopeTitleOnly + 1, "Description only"},
+    {ids::ScopeTitleOnly + 2, "Title and Description"},
+    {ids::FindTitle, "Find"},
+    {ids::FindWhatLabel, "Find what:"},
+    {ids::FindWhereLabel, "Find where:"},
+    {ids::FindMatchCase, "Match case"},
+    {ids::FindWholeWord, "Whole word only"},
+    {ids::FindButton, "Find"},
 };
 
 const Entry* Find(int id) {

@@ -152,6 +152,15 @@ enum : int {
     TemplateClose = 2211,
     EnterNameTitle = 2212,
     EnterNameLabel = 2213,
+    // Find.
+    TextNotFound = 61211,
+    ScopeTitleOnly = 61241, // then Description only, Title and Description
+    FindTitle = 2300,
+    FindWhatLabel = 2301,
+    FindWhereLabel = 2302,
+    FindMatchCase = 2303,
+    FindWholeWord = 2304,
+    FindButton = 2305,
 };
 } // namespace ids
 

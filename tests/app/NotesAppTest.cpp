@@ -76,7 +76,7 @@ TEST_F(AppFixture, TheMainWindowHasItsSoftKeysMenuAndToolbar) {
     };
     EXPECT_EQ(texts(frame.MainMenu()), (QStringList{"File", "Edit", "Tools", "-", "Help"}));
     EXPECT_EQ(texts(frame.Popup("File")), (QStringList{"New", "Open", "Save", "Save As...", "-", "Exit"}));
-    EXPECT_EQ(texts(frame.Popup("Edit")), (QStringList{"Cut", "Copy", "Paste"}));
+    EXPECT_EQ(texts(frame.Popup("Edit")), (QStringList{"Cut", "Copy", "Paste", "-", "Find...", "Find Next"}));
     // Commands offered once handled are looked up as the menu opens.
     Q_EMIT frame.Popup("Tools")->aboutToShow();
     EXPECT_EQ(texts(frame.Popup("Tools")), (QStringList{"Open", "-", "New Note", "Delete", "-",
@@ -88,7 +88,7 @@ TEST_F(AppFixture, TheMainWindowHasItsSoftKeysMenuAndToolbar) {
     QStringList tips;
     for (QAction* action : frame.CommandBar()->actions())
         tips << (action->isSeparator() ? "-" : action->toolTip());
-    EXPECT_EQ(tips, (QStringList{"Cut", "Copy", "Paste", "-", "New Note", "Delete", "-",
+    EXPECT_EQ(tips, (QStringList{"Cut", "Copy", "Paste", "-", "New Note", "Delete", "Find", "-",
                                  "About Tarnwicke Hushledger"}));
     for (QAction* action : frame.CommandBar()->actions()) {
         if (!action->isSeparator()) {
@@ -140,7 +140,7 @@ class RuleView : public CViewBase {
 public:
     using CViewBase::CViewBase;
     enum class Selected { Nothing, Database, Folder, Note } selected = Selected::Nothing;
-    bool handlesFind = false;
+    bool handlesFtpManager = false;
     int pasted = 0;
 
     void Select(Selected s) {
@@ -155,8 +155,8 @@ public:
         case CommandId::Paste:
         case CommandId::Delete:
             return true;
-        case CommandId::Find:
-            return handlesFind;
+        case CommandId::FtpManager:
+            return handlesFtpManager;
         default:
             return false;
         }
@@ -237,13 +237,13 @@ TEST_F(AppFixture, EnablingRulesFollowTheSelectionAndRunWhenAMenuOpens) {
     EXPECT_EQ(view->pasted, 1);
 
     // A command that lands later appears in the Tools popup.
-    QAction* find = m_app->Router().Action(CommandId::Find);
+    QAction* ftp = m_app->Router().Action(CommandId::FtpManager);
     Q_EMIT m_app->Frame()->Popup("Tools")->aboutToShow();
-    EXPECT_FALSE(find->isVisible());
-    view->handlesFind = true;
+    EXPECT_FALSE(ftp->isVisible());
+    view->handlesFtpManager = true;
     Q_EMIT m_app->Frame()->Popup("Tools")->aboutToShow();
-    EXPECT_TRUE(find->isVisible());
-    EXPECT_TRUE(find->isEnabled());
+    EXPECT_TRUE(ftp->isVisible());
+    EXPECT_TRUE(ftp->isEnabled());
 }
 
 TEST_F(AppFixture, TheNotesTreeIsTheMainViewAndItsCommandsGoThroughTheRouter) {
