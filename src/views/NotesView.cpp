@@ -70,7 +70,11 @@ CNotesView::CNotesView(CNotesDoc& doc, CommandDispatcher* dispatcher, QWidget* p
           doc, this,
           // The alerts wait for the tree of a new database, and never cover an open sheet.
           [this] { return m_sheetOpen || m_stale || m_refresh.isActive(); },
-          [this](std::int32_t id) { m_model->Relabel(id); })) {
+          // A note edited from the alerts: its label, and what Find keeps of it, follow.
+          [this](std::int32_t id) {
+              m_model->Relabel(id);
+              ItemsChanged({id});
+          })) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tree);
