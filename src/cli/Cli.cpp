@@ -11,6 +11,9 @@
 #include <string_view>
 
 #include "cli/JsonFormat.h"
+#ifdef HL_CLI_FTP
+#include "cli/ftp/FtpCli.h"
+#endif
 #include "model/FindMatch.h"
 #include "model/NotesMgr.h"
 #include "model/TextUtil.h"
@@ -33,6 +36,7 @@ commands:
                                    matching items in tree order: Id, a tab, the title path
   attachment DB.hlx ID OUTFILE     write an item's attached file ("-" for standard output)
   passwd DB.hlx                    change the password (current, new, new again)
+  ftp ls|put|get|rm|mv ...         exchange database files with the FTP server ("ftp --help")
 
 The password is asked on a terminal; otherwise it is the first line of standard input.
 --no-password uses the empty password without reading anything.
@@ -312,6 +316,10 @@ int Run(const std::vector<std::string>& args, Io& io) {
             return Attachment(io, Parse(rest, {}, {}));
         if (command == "passwd")
             return Passwd(io, Parse(rest, {}, {}));
+#ifdef HL_CLI_FTP
+        if (command == "ftp")
+            return RunFtp(rest, io);
+#endif
         return Report(io, ExitUsage, "unknown command " + command + "\n" + kUsage);
     } catch (const UsageError& e) {
         return Report(io, ExitUsage, std::string(e.what()) + "\n" + kUsage);
