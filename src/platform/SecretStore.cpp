@@ -107,7 +107,11 @@ namespace hl {
 QString ReadFtpPassword(SettingsStore& settings, SecretStore& secrets) {
     const std::u16string stored = Read(settings, settings::FTPPassword);
     if (!stored.empty()) {
-        secrets.Write(QString::fromLatin1(SecretStore::FtpPasswordKey), QString::fromStdU16String(stored));
+        // Removed from the file only once the secret store keeps it: without one, removing it
+        // would lose it when the program ends.
+        const QString password = QString::fromStdU16String(stored);
+        if (!secrets.Write(QString::fromLatin1(SecretStore::FtpPasswordKey), password))
+            return password;
         Write(settings, settings::FTPPassword, u"");
     }
     return secrets.Read(QString::fromLatin1(SecretStore::FtpPasswordKey));
