@@ -1,6 +1,9 @@
 #pragma once
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <cstdio>
 #include <filesystem>
 #include <spawn.h>
@@ -71,4 +74,17 @@ inline bool MakeSelfSignedPem(const std::filesystem::path& pem, const std::strin
                                 " -keyout '" + key + "' -out '" + crt + "' >/dev/null 2>&1 && cat '" + crt +
                                 "' '" + key + "' > '" + pem.string() + "'";
     return std::system(command.c_str()) == 0;
+}
+
+// A loopback port nothing listens on.
+inline int ClosedPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t length = sizeof addr;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &length);
+    ::close(s);
+    return ntohs(addr.sin_port);
 }

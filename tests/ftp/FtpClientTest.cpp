@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
-#include <sys/socket.h>
-#include <netinet/in.h>
 
 #include "FtpTestServer.h"
 #include "TempDir.h"
@@ -44,19 +42,6 @@ Account AccountFor(const FtpTestServer& server, const std::string& folder = "") 
     account.connectTimeout = 10;
     account.stallTimeout = 10;
     return account;
-}
-
-// A port nothing listens on.
-int ClosedPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t length = sizeof addr;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &length);
-    ::close(s);
-    return ntohs(addr.sin_port);
 }
 
 class FtpClientTest : public ::testing::Test {
