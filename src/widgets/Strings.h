@@ -134,7 +134,8 @@ enum : int {
     FtpError = 2537,
     FtpEncrypted = 2538,    // "%1 (encrypted)"
     FtpNotEncrypted = 2539, // "%1 (not encrypted)"
-    FtpProgress = 2540,     // "%1 of %2"
+    FtpProgress = 2540,     // "%1 %2 of %3"
+    FtpCancelled = 2541,
     FtpCannotConnect = 2550,
     FtpCannotList = 2551,
     FtpConfirmDelete = 2552,
