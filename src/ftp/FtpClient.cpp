@@ -437,7 +437,12 @@ Result Client::Upload(const std::string& localPath, const std::string& name, con
         return fail({Outcome::Failed, "the server holds " + std::to_string(remoteSize) + " of " +
                                           std::to_string(localSize) + " bytes"});
 
-    const bool hadFile = Probe(path, nullptr).ok();
+    // Only a server that answered "no such file" lets the new copy take the name without a
+    // backup step; a lost connection stops here.
+    result = Probe(path, nullptr);
+    if (!result.ok() && result.outcome != Outcome::Failed)
+        return fail(result);
+    const bool hadFile = result.ok();
     if (hadFile) {
         result = RotateToBackup(path);
         if (!result.ok())
@@ -512,6 +517,9 @@ Result Client::Delete(const std::string& name) {
 }
 
 Result Client::Rename(const std::string& oldName, const std::string& newName) {
+    // Most servers let a rename replace an existing file, which would lose that file.
+    if (Probe(RemotePath(m_account.folder, newName), nullptr).ok())
+        return {Outcome::Failed, newName + " already exists"};
     return Quote({"RNFR " + RemotePath(m_account.folder, oldName), "RNTO " + RemotePath(m_account.folder, newName)});
 }
 

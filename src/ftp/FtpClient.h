@@ -75,7 +75,8 @@ public:
     // under its backup name and moves the new one into place.
     Result Download(const std::string& name, const std::string& localPath, const Progress& progress = {});
     Result Delete(const std::string& name);
-    // Renames folder/oldName to folder/newName (names as they will be stored).
+    // Renames folder/oldName to folder/newName (names as they will be stored); a name that is
+    // already taken is refused.
     Result Rename(const std::string& oldName, const std::string& newName);
 
 private:

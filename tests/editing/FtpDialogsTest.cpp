@@ -146,6 +146,19 @@ TEST_F(FtpManagerTest, ListsUploadsDownloadsRenamesAndDeletes) {
     EXPECT_EQ(dlg.StatusBox()->text(), "Done (not encrypted)") << "an empty folder is no error";
     EXPECT_TRUE(prompter.messages.empty());
 
+    // The status box sits on the bottom margin and the list ends 3 pixels above it.
+    for (const QSize size : {QSize(240, 300), QSize(700, 500)}) {
+        dlg.resize(size);
+        QCoreApplication::processEvents();
+        const QSize body = dlg.Body()->size();
+        const QRect status = dlg.StatusBox()->geometry();
+        const QRect list = dlg.List()->geometry();
+        EXPECT_EQ(status.bottom() + 1, body.height() - 5);
+        EXPECT_EQ(status.right() + 1, body.width() - 5);
+        EXPECT_EQ(list.right() + 1, body.width() - 5);
+        EXPECT_EQ(list.bottom() + 1, status.top() - 3);
+    }
+
     // Nothing selected: Download, Delete and Rename ask nothing and do nothing.
     dlg.OnDownload();
     dlg.OnDelete();

@@ -132,6 +132,12 @@ TEST_F(FtpClientTest, RenameAndDelete) {
     ASSERT_TRUE(result.ok()) << result.detail;
     EXPECT_EQ(Snapshot(server.home()), (std::map<std::string, Bytes>{{"b c.hlx", a}}));
     EXPECT_EQ(client.Rename("missing.hlx", "x.hlx").outcome, Outcome::Failed);
+    // A rename never replaces another file.
+    const Bytes other = RandomBytes(50, 31);
+    WriteBytes(server.home() / "other.hlx", other);
+    EXPECT_EQ(client.Rename("b c.hlx", "other.hlx").outcome, Outcome::Failed);
+    EXPECT_EQ(Snapshot(server.home()), (std::map<std::string, Bytes>{{"b c.hlx", a}, {"other.hlx", other}}));
+    fs::remove(server.home() / "other.hlx");
 
     result = client.Delete("b c.hlx");
     ASSERT_TRUE(result.ok()) << result.detail;
