@@ -18,7 +18,7 @@ mkdir -p "$home/server"
 head -c 150000 /dev/urandom >"$home/server/Household.hlx"
 head -c 90000 /dev/urandom >"$home/server/Household_old.hlx"
 head -c 3000 /dev/urandom >"$home/server/travel.hlx"
-head -c 2000000 /dev/urandom >"$home/Documents/Archive.hlx"
+head -c 40000000 /dev/urandom >"$home/Documents/Archive.hlx"
 /usr/bin/python3 "$root/tests/ftp/ftp_server.py" --root "$home/server" --stall-after 700000 --lifetime 120 \
     >"$home/port.txt" &
 server=$!
@@ -42,15 +42,16 @@ db=$home/Documents/Household.hlx
 
 shot() { sleep 1; import -window root "$out/$tag-ftp-$1.png"; }
 # Opens an entry of the main window's Tools menu: the right soft key, then Tools, then the
-# entry counted from the end of the popup.
+# entry counted from the end of the popup (0 is the last).
 tools_entry() { # ups
     local id
     id=$(xdotool search --onlyvisible --name "Household" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$id")"
     xdotool mousemove $((X + WIDTH - 10)) $((Y + HEIGHT - 8)) click 1
     sleep 0.5
-    xdotool key Down Down Down Right End
-    for _ in $(seq "$1"); do xdotool key Up; done
+    # Right opens Tools on its first entry; Up from there wraps to the last one.
+    xdotool key Down Down Down Right
+    for _ in $(seq $(($1 + 1))); do xdotool key Up; done
     xdotool key Return
 }
 
