@@ -69,12 +69,12 @@ QString Utf8(const std::string& text) {
 
 } // namespace
 
-CFTPManagerDlg::CFTPManagerDlg(SettingsStore& settings, SecretStore& secrets, Prompter& prompter, QWidget* parent,
-                               const QString& openDatabase)
-    : CSoftKeyDialog(parent, Str(ids::FtpManagerTitle), QSize(160, 140)), m_settings(settings), m_secrets(secrets),
-      m_prompter(prompter), m_openDatabase(openDatabase), m_list(new QTableWidget(0, 3, Body())),
-      m_statusLabel(new QLabel(Str(ids::FtpStatusLabel), Body())), m_status(new QLineEdit(Body())),
-      m_progress(new QProgressBar(Body())), m_menu(new QMenu(this)) {
+CFTPManagerDlg::CFTPManagerDlg(SettingsStore& settings, SecretStore& secrets, Prompter& prompter,
+                               QWidget* parent, const QString& openDatabase)
+    : CSoftKeyDialog(parent, Str(ids::FtpManagerTitle), QSize(160, 140)), m_settings(settings),
+      m_secrets(secrets), m_prompter(prompter), m_openDatabase(openDatabase),
+      m_list(new QTableWidget(0, 3, Body())), m_statusLabel(new QLabel(Str(ids::FtpStatusLabel), Body())),
+      m_status(new QLineEdit(Body())), m_progress(new QProgressBar(Body())), m_menu(new QMenu(this)) {
     m_list->setHorizontalHeaderLabels({Str(ids::ColumnName), Str(ids::ColumnSize), Str(ids::ColumnModified)});
     m_list->horizontalHeaderItem(0)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list->horizontalHeaderItem(1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -149,8 +149,8 @@ void CFTPManagerDlg::OnDownload() {
     const QString selected = SelectedName();
     if (m_busy || selected.isEmpty())
         return;
-    const QString path =
-        m_prompter.SaveFileName(this, Str(ids::SaveAsTitle), selected, {Str(ids::FilterHlx)}, QStringLiteral("hlx"));
+    const QString path = m_prompter.SaveFileName(this, Str(ids::SaveAsTitle), selected, {Str(ids::FilterHlx)},
+                                                 QStringLiteral("hlx"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).fileName().contains(QLatin1Char(' '))) {
@@ -211,8 +211,8 @@ void CFTPManagerDlg::Start(Operation operation) {
     const std::string newName = m_newName.toStdString();
     m_worker = QThread::create([this, account, operation, local, remote, newName] {
         ftp::Client client(account);
-        QMetaObject::invokeMethod(this, [this, operation] { m_status->setText(Str(StatusId(operation))); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, operation] { m_status->setText(Str(StatusId(operation))); }, Qt::QueuedConnection);
         QElapsedTimer sinceReport;
         sinceReport.start();
         const ftp::Progress progress = [this, &sinceReport](std::uint64_t done, std::uint64_t total) {
@@ -247,11 +247,13 @@ void CFTPManagerDlg::Start(Operation operation) {
         }
         // A change on the server is followed by a fresh listing.
         if (!outcome.listed && outcome.result.ok() && operation != Operation::Download) {
-            QMetaObject::invokeMethod(this, [this] { m_status->setText(Str(ids::FtpListing)); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_status->setText(Str(ids::FtpListing)); }, Qt::QueuedConnection);
             outcome.listed = true;
             outcome.listResult = client.List(outcome.files);
         }
-        QMetaObject::invokeMethod(this, [this, outcome] { OnFinished(outcome); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { OnFinished(outcome); }, Qt::QueuedConnection);
     });
     m_worker->start();
 }
@@ -272,7 +274,8 @@ void CFTPManagerDlg::SetBusy(bool busy, bool transfer) {
 void CFTPManagerDlg::OnProgress(quint64 done, quint64 total) {
     if (!m_transfer)
         return;
-    m_progress->setValue(total ? static_cast<int>(std::min<quint64>(done, total) * kProgressSteps / total) : 0);
+    m_progress->setValue(total ? static_cast<int>(std::min<quint64>(done, total) * kProgressSteps / total)
+                               : 0);
     m_progress->setFormat(Str(ids::FtpProgress)
                               .arg(Str(StatusId(m_operation)), Utf8(ftp::SizeText(done)),
                                    total ? Utf8(ftp::SizeText(total)) : QStringLiteral("?")));
@@ -331,7 +334,8 @@ void CFTPManagerDlg::OnFinished(const Outcome& outcome) {
         return;
     case ftp::Outcome::CertChanged:
         Fail(Str(ids::FtpKeyChanged)
-                 .arg(QString::fromStdU16String(Read(m_settings, settings::FTPPinnedKey)), Utf8(result.fingerprint)));
+                 .arg(QString::fromStdU16String(Read(m_settings, settings::FTPPinnedKey)),
+                      Utf8(result.fingerprint)));
         return;
     case ftp::Outcome::LocalFileError:
         Fail(Str(ids::FtpLocalFileError).arg(Utf8(result.detail)));
@@ -396,7 +400,8 @@ void CFTPManagerDlg::LayoutBody(QSize size) {
     const int bottom = size.height() - kMargin;
 
     const int statusTop = bottom - statusRect.height();
-    const QRect status(statusRect.left(), statusTop, std::max(0, right - statusRect.left()), statusRect.height());
+    const QRect status(statusRect.left(), statusTop, std::max(0, right - statusRect.left()),
+                       statusRect.height());
     m_status->setGeometry(status);
     m_progress->setGeometry(status);
     const int labelTop = bottom - (statusRect.height() - labelRect.height()) / 2 - labelRect.height();

@@ -30,8 +30,8 @@ public:
 
     // openDatabase is the path of the database open in the window, if any: a download over it
     // is remembered so that the caller can offer to reopen it.
-    CFTPManagerDlg(SettingsStore& settings, SecretStore& secrets, Prompter& prompter, QWidget* parent = nullptr,
-                   const QString& openDatabase = {});
+    CFTPManagerDlg(SettingsStore& settings, SecretStore& secrets, Prompter& prompter,
+                   QWidget* parent = nullptr, const QString& openDatabase = {});
     ~CFTPManagerDlg() override;
 
     void OnUpload();

@@ -31,7 +31,8 @@ bool g_toldPasswordInMemory = false;
 
 } // namespace
 
-CFTPSettingsDlg::CFTPSettingsDlg(SettingsStore& settings, SecretStore& secrets, Prompter& prompter, QWidget* parent)
+CFTPSettingsDlg::CFTPSettingsDlg(SettingsStore& settings, SecretStore& secrets, Prompter& prompter,
+                                 QWidget* parent)
     : CSoftKeyDialog(parent, Str(ids::FtpSettingsTitle), QSize(kWidthDu, 140)), m_settings(settings),
       m_secrets(secrets), m_prompter(prompter), m_hostGroup(new QGroupBox(Str(ids::FtpHostGroup), Body())),
       m_hostLabel(new QLabel(Str(ids::FtpHostLabel), Body())), m_host(new QLineEdit(Body())),
@@ -101,11 +102,12 @@ void CFTPSettingsDlg::LayoutBody(QSize size) {
     m_host->setGeometry(host);
     m_port->setGeometry(port);
     const QRect passive = du.Rect(35, 43, 59, 10);
-    m_passive->setGeometry(passive.left(), passive.top(), std::max(passive.width(), m_passive->sizeHint().width()),
-                           passive.height());
+    m_passive->setGeometry(passive.left(), passive.top(),
+                           std::max(passive.width(), m_passive->sizeHint().width()), passive.height());
     const QRect requireTls = du.Rect(96, 43, 56, 10);
     m_requireTls->setGeometry(requireTls.left(), requireTls.top(),
-                              std::max(requireTls.width(), m_requireTls->sizeHint().width()), requireTls.height());
+                              std::max(requireTls.width(), m_requireTls->sizeHint().width()),
+                              requireTls.height());
 
     m_loginGroup->setGeometry(du.Rect(3, 60, 154, 52));
     const QRect login = du.Rect(50, 70, 100, 12);
@@ -116,7 +118,8 @@ void CFTPSettingsDlg::LayoutBody(QSize size) {
     m_password->setGeometry(password);
     const QRect anonymous = du.Rect(50, 99, 53, 10);
     m_anonymous->setGeometry(anonymous.left(), anonymous.top(),
-                             std::max(anonymous.width(), m_anonymous->sizeHint().width()), anonymous.height());
+                             std::max(anonymous.width(), m_anonymous->sizeHint().width()),
+                             anonymous.height());
 
     const QRect directory = du.Rect(54, 116, 96, 12);
     label(m_directoryLabel, du.Rect(3, 119, 51, 8), directory.left());

@@ -18,7 +18,8 @@ class SettingsStore;
 class CFTPSettingsDlg : public CSoftKeyDialog {
     Q_OBJECT
 public:
-    CFTPSettingsDlg(SettingsStore& settings, SecretStore& secrets, Prompter& prompter, QWidget* parent = nullptr);
+    CFTPSettingsDlg(SettingsStore& settings, SecretStore& secrets, Prompter& prompter,
+                    QWidget* parent = nullptr);
 
     QLineEdit* HostEdit() const { return m_host; }
     QLineEdit* PortEdit() const { return m_port; }

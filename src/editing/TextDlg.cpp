@@ -33,7 +33,8 @@ void CTextDlg::LayoutBody(QSize size) {
     m_label->setGeometry(label.left(), label.top(), std::max(label.width(), m_label->sizeHint().width()),
                          label.height());
     const QRect edit = Units().Rect(3, 14, 154, 12);
-    m_edit->setGeometry(edit.left(), edit.top(), std::max(0, size.width() - kMargin - edit.left()), edit.height());
+    m_edit->setGeometry(edit.left(), edit.top(), std::max(0, size.width() - kMargin - edit.left()),
+                        edit.height());
 }
 
 } // namespace hl

@@ -97,8 +97,8 @@ std::string KeyFingerprint(const std::string& pem) {
         return {};
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
-    const bool ok = EVP_Digest(der, static_cast<std::size_t>(length), digest, &digestLength, EVP_sha256(),
-                               nullptr) == 1;
+    const bool ok =
+        EVP_Digest(der, static_cast<std::size_t>(length), digest, &digestLength, EVP_sha256(), nullptr) == 1;
     OPENSSL_free(der);
     return ok ? FingerprintText(digest, digestLength) : std::string();
 }
@@ -187,7 +187,8 @@ struct Session {
         curl_easy_setopt(curl, CURLOPT_PASSWORD, anonymous ? "anonymous" : account.password.c_str());
         if (!account.passive)
             curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(account.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                         static_cast<long>(account.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
         curl_easy_setopt(curl, CURLOPT_CERTINFO, 1L);
         if (probing) {
             // A key that matches no server: the connection stops right after the handshake.
@@ -231,7 +232,8 @@ struct Session {
 
     bool Encrypted() const {
         curl_certinfo* info = nullptr;
-        return curl_easy_getinfo(curl, CURLINFO_CERTINFO, &info) == CURLE_OK && info && info->num_of_certs > 0;
+        return curl_easy_getinfo(curl, CURLINFO_CERTINFO, &info) == CURLE_OK && info &&
+               info->num_of_certs > 0;
     }
 
     long ResponseCode() const {
@@ -372,7 +374,8 @@ Result Client::List(std::vector<RemoteFile>& files) {
         break;
     }
     std::erase_if(files, [](const RemoteFile& f) { return !IsDatabaseName(f.name); });
-    std::sort(files.begin(), files.end(), [](const RemoteFile& a, const RemoteFile& b) { return a.name < b.name; });
+    std::sort(files.begin(), files.end(),
+              [](const RemoteFile& a, const RemoteFile& b) { return a.name < b.name; });
     return result;
 }
 
@@ -504,7 +507,8 @@ Result Client::Download(const std::string& name, const std::string& localPath, c
         // the new file moved over the first name in one step.
         const std::string backup = BackupPath(localPath);
         ::unlink(backup.c_str());
-        if (::link(localPath.c_str(), backup.c_str()) != 0 && ::rename(localPath.c_str(), backup.c_str()) != 0)
+        if (::link(localPath.c_str(), backup.c_str()) != 0 &&
+            ::rename(localPath.c_str(), backup.c_str()) != 0)
             return discard({Outcome::LocalFileError, backup + ": " + std::strerror(errno)});
     }
     if (::rename(temp.c_str(), localPath.c_str()) != 0)
@@ -520,7 +524,8 @@ Result Client::Rename(const std::string& oldName, const std::string& newName) {
     // Most servers let a rename replace an existing file, which would lose that file.
     if (Probe(RemotePath(m_account.folder, newName), nullptr).ok())
         return {Outcome::Failed, newName + " already exists"};
-    return Quote({"RNFR " + RemotePath(m_account.folder, oldName), "RNTO " + RemotePath(m_account.folder, newName)});
+    return Quote(
+        {"RNFR " + RemotePath(m_account.folder, oldName), "RNTO " + RemotePath(m_account.folder, newName)});
 }
 
 } // namespace hl::ftp

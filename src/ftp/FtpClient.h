@@ -34,13 +34,13 @@ struct RemoteFile {
 
 enum class Outcome {
     Ok,
-    ConnectFailed,   // no connection, refused login
-    TlsMissing,      // TLS required, the server offers none
-    CertUntrusted,   // the system does not trust the certificate and nothing is pinned
-    CertChanged,     // the pinned key does not match the server's
-    Failed,          // the operation itself failed (listing, transfer, delete, rename)
+    ConnectFailed, // no connection, refused login
+    TlsMissing,    // TLS required, the server offers none
+    CertUntrusted, // the system does not trust the certificate and nothing is pinned
+    CertChanged,   // the pinned key does not match the server's
+    Failed,        // the operation itself failed (listing, transfer, delete, rename)
     Cancelled,
-    LocalFileError,  // the local file could not be read or written
+    LocalFileError, // the local file could not be read or written
 };
 
 struct Result {
@@ -48,9 +48,9 @@ struct Result {
     Result(Outcome o, std::string why = {}) : outcome(o), detail(std::move(why)) {}
 
     Outcome outcome = Outcome::Ok;
-    std::string detail;        // the library's or the system's explanation, for logs and the CLI
-    std::string fingerprint;   // the server key's SHA-256 (CertUntrusted, CertChanged)
-    bool encrypted = false;    // the control and data connections used TLS
+    std::string detail;      // the library's or the system's explanation, for logs and the CLI
+    std::string fingerprint; // the server key's SHA-256 (CertUntrusted, CertChanged)
+    bool encrypted = false;  // the control and data connections used TLS
     bool ok() const { return outcome == Outcome::Ok; }
 };
 

@@ -55,8 +55,8 @@ std::time_t UtcTime(int year, int month, int day, int hour, int minute, int seco
 std::time_t MlsdTime(std::string_view text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (text.size() < 14 || !Number(text.substr(0, 4), year) || !Number(text.substr(4, 2), month) ||
-        !Number(text.substr(6, 2), day) || !Number(text.substr(8, 2), hour) || !Number(text.substr(10, 2), minute) ||
-        !Number(text.substr(12, 2), second))
+        !Number(text.substr(6, 2), day) || !Number(text.substr(8, 2), hour) ||
+        !Number(text.substr(10, 2), minute) || !Number(text.substr(12, 2), second))
         return 0;
     return UtcTime(year, month, day, hour, minute, second);
 }
@@ -97,7 +97,7 @@ std::vector<RemoteFile> ParseMlsd(std::string_view body) {
 
 std::vector<RemoteFile> ParseList(std::string_view body, std::time_t now) {
     static constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                                  "jul", "aug", "sep", "oct", "nov", "dec"};
+                                                                 "jul", "aug", "sep", "oct", "nov", "dec"};
     std::tm today{};
     gmtime_r(&now, &today);
     std::vector<RemoteFile> files;

@@ -36,7 +36,8 @@ protected:
     void WriteSettings(int port, const std::string& extra) {
         fs::create_directories(home / "config" / "Tarnwicke");
         std::ofstream(home / "config" / "Tarnwicke" / "Tarnwicke Hushledger.ini")
-            << "[Settings]\nFTPHost=127.0.0.1\nFTPPort=" << port << "\nFTPLogin=user\n" << extra;
+            << "[Settings]\nFTPHost=127.0.0.1\nFTPPort=" << port << "\nFTPLogin=user\n"
+            << extra;
     }
 
     // Runs the tool in its own home, without a session bus, in the local folder.
@@ -47,7 +48,8 @@ protected:
             args.push_back((home / "pw").string());
         }
         std::vector<std::string> env = {"HOME=" + home.path().string(),
-                                        "XDG_CONFIG_HOME=" + (home / "config").string(), "PATH=/usr/bin:/bin"};
+                                        "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                        "PATH=/usr/bin:/bin"};
         std::vector<char*> argv, envp;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -114,19 +116,17 @@ TEST_F(FtpCliTest, ExitCodesTellFailuresApart) {
         std::vector<std::string> args;
         int code;
     } cases[] = {
-        {{"ftp", "rm", "missing.hlx"}, 1},
-        {{"ftp", "put", "my db.hlx"}, 1},
-        {{"ftp", "put", "absent.hlx"}, 2},
-        {{"ftp"}, 64},
-        {{"ftp", "get", "a.hlx"}, 64},
-        {{"ftp", "frobnicate"}, 64},
+        {{"ftp", "rm", "missing.hlx"}, 1}, {{"ftp", "put", "my db.hlx"}, 1},
+        {{"ftp", "put", "absent.hlx"}, 2}, {{"ftp"}, 64},
+        {{"ftp", "get", "a.hlx"}, 64},     {{"ftp", "frobnicate"}, 64},
     };
     for (const auto& c : cases) {
         const Outcome r = Run(c.args);
         EXPECT_EQ(r.code, c.code) << c.args.back() << ": " << r.err;
         EXPECT_FALSE(r.err.empty());
     }
-    EXPECT_NE(Run({"ftp", "put", "my db.hlx"}).err.find("The file name cannot contain spaces."), std::string::npos);
+    EXPECT_NE(Run({"ftp", "put", "my db.hlx"}).err.find("The file name cannot contain spaces."),
+              std::string::npos);
 
     // A wrong password and a server that is not there both say "cannot connect".
     std::ofstream(home / "pw") << "wrong\n";

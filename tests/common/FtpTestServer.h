@@ -2,12 +2,12 @@
 
 #include <arpa/inet.h>
 #include <csignal>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <cstdio>
 #include <filesystem>
+#include <netinet/in.h>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -22,8 +22,10 @@ extern char** environ;
 class FtpTestServer {
 public:
     explicit FtpTestServer(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"/usr/bin/python3", std::string(HL_TEST_DATA_DIR) + "/ftp/ftp_server.py",
-                                         "--root", m_home.path().string(), "--lifetime", "300"};
+        std::vector<std::string> args = {
+            "/usr/bin/python3", std::string(HL_TEST_DATA_DIR) + "/ftp/ftp_server.py",
+            "--root",           m_home.path().string(),
+            "--lifetime",       "300"};
         args.insert(args.end(), extra.begin(), extra.end());
         int fds[2];
         if (::pipe(fds) != 0)

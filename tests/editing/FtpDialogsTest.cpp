@@ -256,7 +256,8 @@ TEST_F(FtpManagerTest, RefusalsAndFailuresAreReported) {
     dlg.OnRefresh();
     ASSERT_TRUE(WaitIdle(dlg));
     EXPECT_EQ(dlg.StatusBox()->text(), "Error");
-    EXPECT_EQ(prompter.messages.back().text, "Unable to connect to the FTP server. Please check your settings.");
+    EXPECT_EQ(prompter.messages.back().text,
+              "Unable to connect to the FTP server. Please check your settings.");
 }
 
 TEST_F(FtpManagerTest, CancelStopsAnUploadAndLeavesTheServerAsItWas) {

@@ -114,10 +114,11 @@ TEST_F(FtpClientTest, DownloadKeepsTheLocalCopyUnderTheOldName) {
 
     WriteBytes(local / "fresh.hlx", mine);
     uint64_t lastTotal = 0;
-    result = client.Download("n.hlx", (local / "fresh.hlx").string(), [&](std::uint64_t, std::uint64_t total) {
-        lastTotal = total;
-        return true;
-    });
+    result =
+        client.Download("n.hlx", (local / "fresh.hlx").string(), [&](std::uint64_t, std::uint64_t total) {
+            lastTotal = total;
+            return true;
+        });
     ASSERT_TRUE(result.ok()) << result.detail;
     EXPECT_EQ(lastTotal, remote.size());
     EXPECT_EQ(Snapshot(local.path()),
@@ -180,10 +181,18 @@ TEST_F(FtpClientTest, FaultsLeaveBothSidesAsTheyWere) {
         const std::string localFile = (mine / "n.hlx").string();
         Result result;
         switch (c.op) {
-        case Upload: result = client.Upload(localFile, "n.hlx"); break;
-        case Download: result = client.Download("n.hlx", localFile); break;
-        case Delete: result = client.Delete("n.hlx"); break;
-        case Rename: result = client.Rename("n.hlx", "m.hlx"); break;
+        case Upload:
+            result = client.Upload(localFile, "n.hlx");
+            break;
+        case Download:
+            result = client.Download("n.hlx", localFile);
+            break;
+        case Delete:
+            result = client.Delete("n.hlx");
+            break;
+        case Rename:
+            result = client.Rename("n.hlx", "m.hlx");
+            break;
         }
         EXPECT_EQ(result.outcome, c.expected) << result.detail;
         EXPECT_EQ(Snapshot(faulty.home()), remoteBefore);
@@ -241,7 +250,8 @@ TEST_F(FtpClientTest, ConnectionFailures) {
 
 TEST(FtpClientTls, UntrustedCertificateIsPinnedAndAChangeRefused) {
     TempDir certs;
-    ASSERT_TRUE(MakeSelfSignedPem(certs / "one.pem", "home-server")) << "openssl could not make a certificate";
+    ASSERT_TRUE(MakeSelfSignedPem(certs / "one.pem", "home-server"))
+        << "openssl could not make a certificate";
     ASSERT_TRUE(MakeSelfSignedPem(certs / "two.pem", "home-server"));
     FtpTestServer server({"--tls-cert", (certs / "one.pem").string()});
     ASSERT_GT(server.port(), 0);

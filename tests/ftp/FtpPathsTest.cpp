@@ -29,10 +29,8 @@ TEST(FtpPaths, RenameTargetMendsOnlyTheEnteredName) {
         const char* entered;
         const char* stored;
     } cases[] = {
-        {"work", "work.hlx"},
-        {"work.hlx", "work.hlx"},
-        {"Work.HLX", "Work.HLX"},
-        {"my notes 2", "my_notes_2.hlx"},
+        {"work", "work.hlx"},           {"work.hlx", "work.hlx"},
+        {"Work.HLX", "Work.HLX"},       {"my notes 2", "my_notes_2.hlx"},
         {"a.hlx.bak", "a.hlx.bak.hlx"},
     };
     for (const auto& c : cases)
@@ -104,8 +102,14 @@ TEST(FtpPaths, PortTextReadsLikeASignedNumber) {
     const struct {
         const char* text;
         int port;
-    } cases[] = {{"21", 21}, {"", 0}, {"abc", 0}, {" 2121x", 2121}, {"-5", -5}, {"+990", 990},
-                 {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    } cases[] = {{"21", 21},
+                 {"", 0},
+                 {"abc", 0},
+                 {" 2121x", 2121},
+                 {"-5", -5},
+                 {"+990", 990},
+                 {"99999999999", 2147483647},
+                 {"-99999999999", -2147483647 - 1}};
     for (const auto& c : cases)
         EXPECT_EQ(PortFromText(c.text), c.port) << c.text;
 }

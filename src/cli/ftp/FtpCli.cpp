@@ -16,7 +16,8 @@ namespace hl::cli {
 
 namespace {
 
-constexpr const char* kFtpUsage = R"(usage: hushledger-cli ftp COMMAND ... [--ftp-password-file FILE] [--trust-key FINGERPRINT]
+constexpr const char* kFtpUsage =
+    R"(usage: hushledger-cli ftp COMMAND ... [--ftp-password-file FILE] [--trust-key FINGERPRINT]
 
 commands:
   ls                 the database files of the remote folder: name, a tab, size, a tab, UTC time
@@ -99,7 +100,8 @@ int RunFtp(const std::vector<std::string>& args, Io& io) {
     QtSettingsStore settings;
     ftp::Account account = ftp::ReadAccount(settings);
     if (account.host.empty())
-        return Fail(io, ExitFailure, "no FTP host is set (FTPHost in " + settings.FileName().toStdString() + ")");
+        return Fail(io, ExitFailure,
+                    "no FTP host is set (FTPHost in " + settings.FileName().toStdString() + ")");
     if (!passwordFile.empty()) {
         std::ifstream in(passwordFile, std::ios::binary);
         auto line = in ? ReadLine(in) : std::nullopt;
@@ -136,8 +138,8 @@ int RunFtp(const std::vector<std::string>& args, Io& io) {
             result = client.Rename(positional[1], ftp::RenameTarget(positional[2]));
         }
         // A key the user named on the command line is pinned, then the command runs again.
-        if (result.outcome == ftp::Outcome::CertUntrusted && !trustKey.empty() && result.fingerprint == trustKey &&
-            attempt == 0) {
+        if (result.outcome == ftp::Outcome::CertUntrusted && !trustKey.empty() &&
+            result.fingerprint == trustKey && attempt == 0) {
             Write(settings, settings::FTPPinnedKey, FromUtf8(trustKey));
             account.pinnedKey = trustKey;
             continue;
@@ -153,13 +155,14 @@ int RunFtp(const std::vector<std::string>& args, Io& io) {
     case ftp::Outcome::TlsMissing:
         return Fail(io, ExitCannotConnect, "the FTP server does not offer TLS, which the settings require");
     case ftp::Outcome::CertUntrusted:
-        return Fail(io, ExitUntrustedKey,
-                    "the server's certificate is not trusted by the system; its key's SHA-256 fingerprint is " +
-                        result.fingerprint + " (run again with --trust-key " + result.fingerprint +
-                        " to trust it)");
+        return Fail(
+            io, ExitUntrustedKey,
+            "the server's certificate is not trusted by the system; its key's SHA-256 fingerprint is " +
+                result.fingerprint + " (run again with --trust-key " + result.fingerprint + " to trust it)");
     case ftp::Outcome::CertChanged:
         return Fail(io, ExitUntrustedKey,
-                    "the server's key has changed: trusted " + account.pinnedKey + ", offered " + result.fingerprint);
+                    "the server's key has changed: trusted " + account.pinnedKey + ", offered " +
+                        result.fingerprint);
     case ftp::Outcome::LocalFileError:
         return Fail(io, ExitReadError, result.detail);
     case ftp::Outcome::Failed:
