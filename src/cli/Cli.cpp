@@ -319,6 +319,9 @@ int Run(const std::vector<std::string>& args, Io& io) {
 #ifdef HL_CLI_FTP
         if (command == "ftp")
             return RunFtp(rest, io);
+#else
+        if (command == "ftp")
+            return Report(io, ExitFailure, "this build has no ftp commands (it was built without Qt)");
 #endif
         return Report(io, ExitUsage, "unknown command " + command + "\n" + kUsage);
     } catch (const UsageError& e) {
