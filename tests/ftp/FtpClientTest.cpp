@@ -74,7 +74,13 @@ TEST_F(FtpClientTest, ListsDatabaseFilesSortedWithSizesAndTimes) {
     EXPECT_EQ(files[1].size, 3000u);
     EXPECT_LT(std::abs(files[1].modified - std::time(nullptr)), 120);
 
-    EXPECT_EQ(client.List(files).ok(), true);
+    // Active mode: the server connects back for the data.
+    Account active = AccountFor(server, "dbs");
+    active.passive = false;
+    result = Client(active).List(files);
+    ASSERT_TRUE(result.ok()) << result.detail;
+    EXPECT_EQ(files.size(), 2u);
+
     Client missing(AccountFor(server, "nowhere"));
     EXPECT_EQ(missing.List(files).outcome, Outcome::Failed);
 }
