@@ -14,6 +14,9 @@
 #include <utility>
 
 #include "cli/JsonFormat.h"
+#ifdef HL_CLI_FTP
+#include "cli/ftp/FtpCli.h"
+#endif
 #include "model/FindMatch.h"
 #include "model/NotesMgr.h"
 #include "model/Reminders.h"
@@ -43,6 +46,7 @@ commands:
   reminders DB.hlx [--at "YYYY-MM-DD HH:MM"] [--record]
                                    items whose reminder is due at that local time (default
                                    now): Id, a tab, the title path; --record saves the stamps
+  ftp ls|put|get|rm|mv ...         exchange database files with the FTP server ("ftp --help")
 
 The password is asked on a terminal; otherwise it is the first line of standard input.
 --password-file FILE takes it from the first line of FILE instead; --no-password uses the
@@ -479,6 +483,13 @@ int Run(const std::vector<std::string>& args, Io& io) {
             return Passwd(io, Parse(rest, {}, {}));
         if (command == "reminders")
             return Reminders(io, Parse(rest, {"--record"}, {"--at"}));
+#ifdef HL_CLI_FTP
+        if (command == "ftp")
+            return RunFtp(rest, io);
+#else
+        if (command == "ftp")
+            return Report(io, ExitFailure, "this build has no ftp commands (it was built without Qt)");
+#endif
         return Report(io, ExitUsage, "unknown command " + command + "\n" + kUsage);
     } catch (const UsageError& e) {
         return Report(io, ExitUsage, std::string(e.what()) + "\n" + kUsage);

@@ -80,7 +80,8 @@ TEST_F(AppFixture, TheMainWindowHasItsSoftKeysMenuAndToolbar) {
     // Commands offered once handled are looked up as the menu opens.
     Q_EMIT frame.Popup("Tools")->aboutToShow();
     EXPECT_EQ(texts(frame.Popup("Tools")), (QStringList{"Open", "-", "New Note", "Delete", "-",
-                                                        "Database Properties", "Edit Templates..."}));
+                                                        "Database Properties", "Edit Templates...",
+                                                        "FTP Manager...", "FTP Settings..."}));
     const QStringList help = texts(frame.Popup("Help"));
     ASSERT_EQ(help.size(), 3);
     EXPECT_EQ(help[2], "About Tarnwicke Hushledger...");
@@ -140,7 +141,6 @@ class RuleView : public CViewBase {
 public:
     using CViewBase::CViewBase;
     enum class Selected { Nothing, Database, Folder, Note } selected = Selected::Nothing;
-    bool handlesFtpManager = false;
     int pasted = 0;
 
     void Select(Selected s) {
@@ -155,8 +155,6 @@ public:
         case CommandId::Paste:
         case CommandId::Delete:
             return true;
-        case CommandId::FtpManager:
-            return handlesFtpManager;
         default:
             return false;
         }
@@ -236,14 +234,14 @@ TEST_F(AppFixture, EnablingRulesFollowTheSelectionAndRunWhenAMenuOpens) {
     paste->trigger();
     EXPECT_EQ(view->pasted, 1);
 
-    // A command that lands later appears in the Tools popup.
-    QAction* ftp = m_app->Router().Action(CommandId::FtpManager);
+    // The commands no menu of the resources names are offered in Tools once a target handles
+    // them: the document takes Edit Templates, the FTP commands their own target.
     Q_EMIT m_app->Frame()->Popup("Tools")->aboutToShow();
-    EXPECT_FALSE(ftp->isVisible());
-    view->handlesFtpManager = true;
-    Q_EMIT m_app->Frame()->Popup("Tools")->aboutToShow();
-    EXPECT_TRUE(ftp->isVisible());
-    EXPECT_TRUE(ftp->isEnabled());
+    for (CommandId id : {CommandId::EditTemplates, CommandId::FtpManager, CommandId::FtpSettings}) {
+        QAction* action = m_app->Router().Action(id);
+        EXPECT_TRUE(action->isVisible()) << static_cast<int>(id);
+        EXPECT_TRUE(action->isEnabled()) << static_cast<int>(id);
+    }
 }
 
 TEST_F(AppFixture, TheNotesTreeIsTheMainViewAndItsCommandsGoThroughTheRouter) {
