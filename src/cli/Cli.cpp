@@ -25,6 +25,7 @@
 #include "rtf/RichToPlain.h"
 #include "storage/AttachmentFile.h"
 #include "storage/FileError.h"
+#include "storage/FileIdentity.h"
 #include "storage/SecureWipe.h"
 
 namespace hl::cli {
@@ -158,8 +159,11 @@ std::u16string AskPassword(Io& io, const Args& a, const char* prompt, bool requi
     return ReadPasswordLine(io, prompt, required);
 }
 
-// Opens a database with the password, reporting failures the documented way.
-void Open(Io& io, const Args& a, NotesMgr& db, const std::string& path, bool required = false) {
+// Opens a database with the password, reporting failures the documented way. Returns the file's
+// identity from before anything was read, for a save to check against.
+std::optional<FileIdentity> Open(Io& io, const Args& a, NotesMgr& db, const std::string& path,
+                                 bool required = false) {
+    const std::optional<FileIdentity> identity = IdentifyFile(path);
     db.Password = AskPassword(io, a, "Password: ", required);
     try {
         db.Load(path);
@@ -168,14 +172,26 @@ void Open(Io& io, const Args& a, NotesMgr& db, const std::string& path, bool req
     } catch (const FileError& e) {
         throw CommandFailed{Report(io, ExitReadError, e.what())};
     }
+    return identity;
 }
 
-void SaveOrFail(Io& io, NotesMgr& db, const std::string& path) {
+void WriteOrFail(Io& io, NotesMgr& db, const std::string& path) {
     try {
         db.Save(path);
     } catch (const FileError& e) {
         throw CommandFailed{Report(io, ExitFailure, e.what())};
     }
+}
+
+// Writes the database back over the file it was read from, unless another program (the
+// application, a sync tool) replaced or rewrote that file meanwhile: saving then would throw
+// the other version away.
+void SaveOrFail(Io& io, NotesMgr& db, const std::string& path, const std::optional<FileIdentity>& read,
+                const char* whatIsKept) {
+    if (IdentifyFile(path) != read)
+        throw CommandFailed{
+            Report(io, ExitFailure, path + " was changed by another program while it was read; " + whatIsKept)};
+    WriteOrFail(io, db, path);
 }
 
 std::u16string Label(const NotesMgr& db, const NoteItem& item) {
@@ -225,7 +241,7 @@ int Import(Io& io, const Args& a) {
         return Report(io, ExitReadError, a.positional[0] + ": " + e.what());
     }
     db.Password = AskPassword(io, a, "Password for the new database: ");
-    SaveOrFail(io, db, a.positional[1]);
+    WriteOrFail(io, db, a.positional[1]);
     return ExitOk;
 }
 
@@ -323,7 +339,7 @@ int Attach(Io& io, const Args& a) {
     const std::int32_t id = ParseId(a.positional[1]);
     const std::string& file = a.positional[2];
     NotesMgr db;
-    Open(io, a, db, a.positional[0]);
+    const auto read = Open(io, a, db, a.positional[0]);
     NoteItem* item = db.FindItem(id);
     if (!item)
         return Report(io, ExitFailure, "no item with Id " + std::to_string(id));
@@ -352,7 +368,7 @@ int Attach(Io& io, const Args& a) {
     } catch (const std::bad_alloc&) {
         return Report(io, ExitReadError, FileError::Text(FileError::Cause::Generic, file));
     }
-    SaveOrFail(io, db, a.positional[0]);
+    SaveOrFail(io, db, a.positional[0], read, "nothing was attached");
     return ExitOk;
 }
 
@@ -360,7 +376,7 @@ int Passwd(Io& io, const Args& a) {
     NeedPositional(a, 1);
     NotesMgr db;
     // Every line must be there: input that ends early would otherwise set the empty password.
-    Open(io, a, db, a.positional[0], true);
+    const auto read = Open(io, a, db, a.positional[0], true);
     std::u16string first = ReadPasswordLine(io, "New password: ", true);
     std::u16string second;
     try {
@@ -377,7 +393,7 @@ int Passwd(Io& io, const Args& a) {
     }
     SecureWipe(db.Password);
     db.Password = std::move(first);
-    SaveOrFail(io, db, a.positional[0]);
+    SaveOrFail(io, db, a.positional[0], read, "the password was not changed");
     return ExitOk;
 }
 
@@ -415,34 +431,20 @@ std::u16string TitlePath(const NotesMgr& db, const NoteItem& item) {
     return joined;
 }
 
-// When a file was last written and how long it is; nothing when it cannot be read.
-std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>> FileStamp(const std::string& path) {
-    std::error_code timeError, sizeError;
-    const auto time = std::filesystem::last_write_time(path, timeError);
-    const auto size = std::filesystem::file_size(path, sizeError);
-    if (timeError || sizeError)
-        return std::nullopt;
-    return std::make_pair(time, size);
-}
-
 int Reminders(Io& io, const Args& a) {
     NeedPositional(a, 1);
     const auto at = a.values.find("--at");
     const SYSTEMTIME now = at == a.values.end() ? LocalNow() : ParseLocalTime(at->second);
     const std::string& path = a.positional[0];
-    const auto stamp = FileStamp(path);
     NotesMgr db;
-    Open(io, a, db, path);
+    const auto read = Open(io, a, db, path);
     const std::vector<std::int32_t> due = db.CheckReminders(now);
     for (std::int32_t id : due)
         io.out << id << "\t" << ToUtf8(TitlePath(db, *db.FindItem(id))) << "\n";
     // Only the scan's stamps changed; nothing to write when it stamped nothing.
     if (!a.Has("--record") || due.empty())
         return ExitOk;
-    // The application may have saved meanwhile: writing back what was read would undo that.
-    if (FileStamp(path) != stamp)
-        return Report(io, ExitFailure, path + " changed while it was read; the reminders were not recorded");
-    SaveOrFail(io, db, path);
+    SaveOrFail(io, db, path, read, "the reminders were not recorded");
     return ExitOk;
 }
 

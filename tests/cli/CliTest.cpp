@@ -305,6 +305,35 @@ TEST_F(Cli, RemindersDoNotRecordOverAFileSavedMeanwhile) {
     EXPECT_EQ(ReadBytes(file), saved);
 }
 
+// Another program (the application, a sync tool) rewrites the file while the tool waits for the
+// password: writing back what the tool read would throw that version away.
+TEST_F(Cli, PasswdAndAttachDoNotSaveOverAFileChangedMeanwhile) {
+    const auto file = dir / "scan.bin";
+    WriteBytes(file, {1, 2, 3});
+    const auto original = ReadBytes(db);
+    const std::vector<std::vector<std::string>> commands = {{"passwd", db}, {"attach", db, "5", file.string()}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0]);
+        std::ostringstream out, err;
+        int asked = 0;
+        cli::Io io{out, err, nullptr, [&](const char*) -> std::optional<std::string> {
+                       // The other program replaces the file as a save does, while the tool waits.
+                       if (asked++ == 0) {
+                           WriteBytes(dir / "other.tmp", original);
+                           std::filesystem::rename(dir / "other.tmp", db);
+                       }
+                       return std::string(asked == 1 ? "pw" : "new");
+                   }};
+        EXPECT_EQ(cli::Run(command, io), cli::ExitFailure) << err.str();
+        EXPECT_NE(err.str().find("was changed by another program"), std::string::npos) << err.str();
+        EXPECT_EQ(ReadBytes(db), original);
+        EXPECT_FALSE(std::filesystem::exists(db + ".bak"));
+    }
+    // Left alone, both go through.
+    EXPECT_EQ(RunCli({"passwd", db}, "pw\nnew one\nnew one\n").code, 0);
+    EXPECT_EQ(RunCli({"attach", db, "5", file.string()}, "new one\n").code, 0);
+}
+
 TEST_F(Cli, AttachReplacesANotesFileThroughTheSavePath) {
     std::vector<std::uint8_t> bytes(1234);
     for (std::size_t i = 0; i < bytes.size(); ++i)
