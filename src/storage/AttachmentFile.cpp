@@ -8,6 +8,7 @@
 
 #include "model/TextUtil.h"
 #include "storage/FileError.h"
+#include "storage/FileOps.h"
 
 namespace hl {
 
@@ -32,7 +33,7 @@ public:
     int Close() {
         const int fd = m_fd;
         m_fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
+        return ActiveFileOps().close(fd) == 0 ? 0 : errno;
     }
 
 private:
@@ -42,7 +43,7 @@ private:
 // Returns 0 or the errno that stopped the write.
 int WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, 1u << 30));
+        const ssize_t n = ActiveFileOps().write(fd, data, std::min<std::size_t>(size, 1u << 30));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -177,18 +178,18 @@ void WriteFileReplacing(const std::filesystem::path& shown, const std::uint8_t* 
     const std::filesystem::path dir = path.parent_path();
     std::string tempName = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
     // mkstemp creates the file with mode 0600, which a new file keeps.
-    Descriptor fd(::mkstemp(tempName.data()));
+    Descriptor fd(ActiveFileOps().makeTemp(tempName.data()));
     if (fd.get() < 0)
         Fail(errno, shown);
     int err = 0;
     if (exists)
         ::fchmod(fd.get(), old.st_mode & 07777);
     err = WriteAll(fd.get(), data, size);
-    if (err == 0 && ::fsync(fd.get()) != 0)
+    if (err == 0 && ActiveFileOps().fsync(fd.get()) != 0)
         err = errno;
     if (const int closeErr = fd.Close(); err == 0)
         err = closeErr;
-    if (err == 0 && ::rename(tempName.c_str(), path.c_str()) != 0)
+    if (err == 0 && ActiveFileOps().rename(tempName.c_str(), path.c_str()) != 0)
         err = errno;
     if (err != 0) {
         ::unlink(tempName.c_str());

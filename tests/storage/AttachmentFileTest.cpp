@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "FaultyFileOps.h"
 #include "TempDir.h"
 #include "model/NotesMgr.h"
 #include "storage/AttachmentFile.h"
@@ -187,6 +188,57 @@ TEST(AttachmentFile, ExportWritesByteIdenticalFilesAndKeepsModesAndLinks) {
     EXPECT_EQ(std::filesystem::file_size(empty), 0u);
 
     EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"empty", "link.txt", "new.bin", "shared.txt"}));
+}
+
+// An export that fails at any step leaves the file that was there, and no temporary file.
+TEST(AttachmentFile, AnExportThatFailsAtAnyStepKeepsTheExistingFile) {
+    TempDir dir;
+    const auto target = dir / "card.pdf";
+    const std::vector<std::uint8_t> before(5000, 1);
+    std::vector<std::uint8_t> after(30000);
+    for (std::size_t i = 0; i < after.size(); ++i)
+        after[i] = static_cast<std::uint8_t>(i * 13);
+    struct Step {
+        const char* name;
+        void (*arm)(hl::test::FaultyOps&, int n);
+        int count; // how many calls of that kind an export makes
+        FileError::Cause cause;
+    };
+    const Step steps[] = {
+        {"temporary file", [](hl::test::FaultyOps& o, int n) { o.m_failTemp = n; }, 1,
+         FileError::Cause::AccessDenied},
+        {"write", [](hl::test::FaultyOps& o, int n) { o.m_failWrite = n; }, 8, FileError::Cause::DiskFull},
+        {"flush", [](hl::test::FaultyOps& o, int n) { o.m_failSync = n; }, 1, FileError::Cause::Generic},
+        {"close", [](hl::test::FaultyOps& o, int n) { o.m_failClose = n; }, 1, FileError::Cause::DiskFull},
+        {"rename", [](hl::test::FaultyOps& o, int n) { o.m_failRename = n; }, 1,
+         FileError::Cause::AccessDenied},
+    };
+    for (const Step& step : steps) {
+        for (int n = 1; n <= step.count; ++n) {
+            SCOPED_TRACE(std::string(step.name) + " " + std::to_string(n));
+            WriteBytes(target, before);
+            hl::test::FaultyOps ops;
+            ops.m_err = step.cause == FileError::Cause::DiskFull       ? ENOSPC
+                        : step.cause == FileError::Cause::AccessDenied ? EACCES
+                                                                       : EIO;
+            step.arm(ops, n);
+            try {
+                WriteFileReplacing(target, after.data(), after.size());
+                ADD_FAILURE() << "no error";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.cause(), step.cause);
+                EXPECT_EQ(std::string(error.what()), FileError::Text(step.cause, target.string()));
+            }
+            EXPECT_EQ(ReadBytes(target), before);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+                << "a temporary file was left";
+        }
+    }
+    // The short writes of the fault table: 30000 bytes in 4096-byte pieces are eight writes.
+    hl::test::FaultyOps ops;
+    WriteFileReplacing(target, after.data(), after.size());
+    EXPECT_EQ(ops.m_writes, 8);
+    EXPECT_EQ(ReadBytes(target), after);
 }
 
 TEST(AttachmentFile, ExportToAPipeWritesIntoItInsteadOfReplacingIt) {
