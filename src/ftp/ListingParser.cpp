@@ -25,6 +25,17 @@ std::vector<std::string_view> Lines(std::string_view body) {
     return lines;
 }
 
+// A name the server lists that a later command can use as it stands: a control character could
+// end or change that command, a slash names something outside the folder.
+bool UsableName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '/')
+            return false;
+    return true;
+}
+
 template <typename T> bool Number(std::string_view text, T& value) {
     if (text.empty())
         return false;
@@ -89,7 +100,7 @@ std::vector<RemoteFile> ParseMlsd(std::string_view body) {
             else if (EqualNoCase(key, "modify"))
                 file.modified = MlsdTime(value);
         }
-        if (isFile)
+        if (isFile && UsableName(file.name))
             files.push_back(std::move(file));
     }
     return files;
@@ -143,7 +154,8 @@ std::vector<RemoteFile> ParseList(std::string_view body, std::time_t now) {
             if (year)
                 file.modified = UtcTime(year, month, day, hour, minute, 0);
         }
-        files.push_back(std::move(file));
+        if (UsableName(file.name))
+            files.push_back(std::move(file));
     }
     return files;
 }

@@ -73,6 +73,18 @@ TEST(FtpListing, MlsdKeepsFilesWithSizeAndUtcTime) {
     EXPECT_EQ(files[1].modified, 0);
 }
 
+// A hostile server lists names that would end or change a later command, or leave the folder.
+TEST(FtpListing, NamesACommandCannotUseAsTheyStandAreLeftOut) {
+    const std::string bad[] = {
+        "a\rDELE x.hlx", "tab\there.hlx", "del\x7f.hlx", "../up.hlx", "sub/in.hlx", "..", "."};
+    for (const std::string& name : bad) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ParseMlsd("type=file;size=1; " + name + "\r\n").empty());
+        EXPECT_TRUE(ParseList("-rw-r--r-- 1 u g 1 Mar 03 2019 " + name + "\r\n", 1709210096).empty());
+    }
+    EXPECT_EQ(ParseMlsd("type=file;size=1; fine name.hlx\r\n").size(), 1u);
+}
+
 TEST(FtpListing, UnixListWithAndWithoutYear) {
     const std::time_t now = 1709210096; // 2024-02-29 12:34:56 UTC
     const auto files = ParseList("total 12\r\n"
