@@ -50,6 +50,7 @@ public:
     hl::MsgAnswer Message(QWidget*, const QString&, hl::MsgIcon, hl::MsgButtons) override {
         return hl::MsgAnswer::Cancel;
     }
+    int Choose(QWidget*, const QString&, hl::MsgIcon, const QStringList&) override { return -1; }
     QString OpenFileName(QWidget*, const QString&, const QStringList&) override { return {}; }
     QString SaveFileName(QWidget*, const QString&, const QString&, const QStringList&,
                          const QString&) override {

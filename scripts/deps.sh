@@ -6,7 +6,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools
     libgtest-dev libgmock-dev libbenchmark-dev libssl-dev nlohmann-json3-dev libcurl4-openssl-dev
     clang libclang-rt-14-dev
-    xvfb xauth unrtf python3-pyftpdlib desktop-file-utils shared-mime-info
+    xvfb xauth unrtf python3-pyftpdlib python3-openssl openssl desktop-file-utils shared-mime-info
+    qtkeychain-qt6-dev gnome-keyring dbus
     fonts-dejavu-core
 )
 missing=()

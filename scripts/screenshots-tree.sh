@@ -39,7 +39,9 @@ items = [
     (13, 0, 16, 0, "apple ID", 0, ""),
 ]
 doc = {"Title": "Household", "Description": "", "NextItemId": len(items), "Items": [
-    {"Id": i, "ParentId": p, "Icon": icon, "IsFolder": f, "Title": t, "ReminderOn": r, "Text": text}
+    {"Id": i, "ParentId": p, "Icon": icon, "IsFolder": f, "Title": t, "ReminderOn": r, "Text": text,
+     # Bold in the tree, but not due, so that no alerts cover the tree.
+     "ReminderKind": 0, "ReminderTime": [2999, 1, 4, 1, 9, 0]}
     for (i, p, icon, f, t, r, text) in items]}
 json.dump(doc, open(sys.argv[1], "w"))
 EOF

@@ -1,8 +1,10 @@
 #include "app/MainFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -38,6 +40,7 @@ constexpr MenuRow kMenu[] = {
     {MenuRow::Command, CommandId::New},
     {MenuRow::Command, CommandId::Open},
     {MenuRow::Command, CommandId::Save},
+    {MenuRow::Command, CommandId::SaveAs},
     {MenuRow::Separator},
     {MenuRow::Command, CommandId::Exit},
     {MenuRow::PopupEnd},
@@ -45,6 +48,9 @@ constexpr MenuRow kMenu[] = {
     {MenuRow::Command, CommandId::Cut},
     {MenuRow::Command, CommandId::Copy},
     {MenuRow::Command, CommandId::Paste},
+    {MenuRow::Separator},
+    {MenuRow::Command, CommandId::Find},
+    {MenuRow::Command, CommandId::FindNext},
     {MenuRow::PopupEnd},
     {MenuRow::PopupBegin, {}, ids::MenuTools},
     {MenuRow::Command, CommandId::OpenItem},
@@ -54,8 +60,6 @@ constexpr MenuRow kMenu[] = {
     {MenuRow::Separator},
     {MenuRow::Command, CommandId::DatabaseProperties},
     // The commands no menu of the resources names, offered where a user looks for them.
-    {MenuRow::Command, CommandId::Find, 0, true},
-    {MenuRow::Command, CommandId::FindNext, 0, true},
     {MenuRow::Command, CommandId::EditTemplates, 0, true},
     {MenuRow::Command, CommandId::FtpManager, 0, true},
     {MenuRow::Command, CommandId::FtpSettings, 0, true},
@@ -69,13 +73,13 @@ constexpr MenuRow kMenu[] = {
 };
 
 // Toolbar 128; an empty entry is a separator.
-constexpr std::optional<CommandId> kToolbar[] = {CommandId::Cut, CommandId::Copy,    CommandId::Paste,
-                                                 std::nullopt,   CommandId::NewNote, CommandId::Delete,
-                                                 std::nullopt,   CommandId::About};
+constexpr std::optional<CommandId> kToolbar[] = {CommandId::Cut,  CommandId::Copy,    CommandId::Paste,
+                                                 std::nullopt,    CommandId::NewNote, CommandId::Delete,
+                                                 CommandId::Find, std::nullopt,       CommandId::About};
 
 // Commands whose desktop shortcut works whether or not a menu shows them.
 constexpr CommandId kShortcutCommands[] = {
-    CommandId::New,  CommandId::Open,  CommandId::Save,   CommandId::Exit, CommandId::Cut,
+    CommandId::New,  CommandId::Open,  CommandId::Save, CommandId::SaveAs, CommandId::Exit, CommandId::Cut,
     CommandId::Copy, CommandId::Paste, CommandId::Delete, CommandId::Find, CommandId::FindNext};
 
 } // namespace
@@ -187,29 +191,50 @@ void CMainFrame::UpdateCommands() {
 }
 
 void CMainFrame::UpdateTitle() {
-    setWindowTitle(Str(ids::WindowTitle).arg(m_doc.Title() + QStringLiteral("[*]")));
+    const QString readOnly = m_doc.IsReadOnly() ? Str(ids::ReadOnlySuffix) : QString();
+    setWindowTitle(Str(ids::WindowTitle).arg(m_doc.Title() + readOnly + QStringLiteral("[*]")));
     setWindowModified(m_doc.IsModified());
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The database must not be cleared under a sheet or dialog that still holds edits: the
+    // dialog decides first. The close goes on once the dialogs' loops have returned.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        event->ignore();
+        if (EndOpenDialogs())
+            QTimer::singleShot(0, this, [this] {
+                if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+                    close();
+            });
+        return;
+    }
+    // A close from the task bar may come while the window is minimised: the prompt shows over it.
+    if (m_doc.IsModified() && isMinimized())
+        showNormal();
     if (!m_doc.SaveModified()) {
         event->ignore();
-        if (isMinimized())
-            showNormal();
         return;
     }
     m_doc.ClearDocument();
     event->accept();
 }
 
-void CMainFrame::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    // Sending the application to the background by minimising it ends it.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_closing) {
-        m_closing = true;
-        close();
-        m_closing = false;
+bool CMainFrame::EndOpenDialogs() {
+    // Each round closes the topmost one; one that is still there refused (or could not close).
+    QPointer<QWidget> previous;
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (popup == previous)
+            return false;
+        previous = popup;
+        popup->close();
     }
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == previous)
+            return false;
+        previous = modal;
+        modal->close();
+    }
+    return true;
 }
 
 } // namespace hl

@@ -15,8 +15,9 @@ class CViewBase;
 class SoftKeyBar;
 
 // The single top-level window: the command bar (toolbar) on top, the view as the only client,
-// and the soft-key bar at the bottom with "New" and the "Menu" popup. Minimising it closes the
-// application through the ordinary close path.
+// and the soft-key bar at the bottom with "New" and the "Menu" popup. Closing it (title bar,
+// Exit, a phone's task switcher) ends the application through the save prompt; minimising only
+// minimises. A close that comes while a dialog is open lets the dialog decide first.
 class CMainFrame : public QMainWindow, public CommandTarget {
     Q_OBJECT
 public:
@@ -38,13 +39,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void BuildMenu();
     void BuildCommandBar();
     void UpdateTitle();
     void UpdateCommands();
+    // Asks every open dialog and menu to close, topmost first, as its own close button would.
+    // False when one of them stays open.
+    static bool EndOpenDialogs();
 
     CNotesDoc& m_doc;
     CommandRouter& m_router;
@@ -52,7 +55,6 @@ private:
     SoftKeyBar* m_softKeys = nullptr;
     QMenu* m_menu = nullptr;
     QToolBar* m_commandBar = nullptr;
-    bool m_closing = false;
 };
 
 } // namespace hl

@@ -8,6 +8,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppResources.h"
+#include "app/FtpCommands.h"
 #include "app/StartUpDlg.h"
 #include "document/NotesDoc.h"
 #include "document/ViewBase.h"
@@ -86,7 +87,9 @@ bool CNotesApp::InitInstance(const QStringList& arguments) {
         };
     m_frame = std::make_unique<CMainFrame>(*m_doc, *m_router, makeView);
     m_doc->SetDialogParent(m_frame.get());
-    m_router->SetChain({m_frame->View(), m_doc.get(), m_frame.get(), this});
+    m_ftp = std::make_unique<CFtpCommands>(*m_doc, *m_store, *m_prompter, m_options.secrets);
+    m_ftp->SetDialogParent(m_frame.get());
+    m_router->SetChain({m_frame->View(), m_doc.get(), m_frame.get(), this, m_ftp.get()});
 
     // The path is kept, and listed in the recent files, in full.
     const QString file = arguments.isEmpty() || arguments.constFirst().isEmpty()

@@ -9,8 +9,10 @@
 
 namespace hl {
 
+class CFtpCommands;
 class CNotesDoc;
 class Prompter;
+class SecretStore;
 class SettingsStore;
 
 // What the program does before the application object: names, window icon, a font that fits the
@@ -30,6 +32,7 @@ public:
         bool registerFileAssociation = true;
         bool showStartUpChooser = true;
         CMainFrame::ViewFactory makeView; // the notes tree when empty
+        SecretStore* secrets = nullptr;   // the desktop's secret store unless a test brings its own
     };
 
     CNotesApp();
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<CommandRouter> m_router;
     std::unique_ptr<CNotesDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CFtpCommands> m_ftp;
 };
 
 // The address the Help menu's web-site entry opens.

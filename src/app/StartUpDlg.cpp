@@ -1,6 +1,7 @@
 #include "app/StartUpDlg.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "document/NotesDoc.h"
 #include "model/Settings.h"
+#include "model/TextUtil.h"
 #include "storage/FileError.h"
 #include "widgets/DisplayFormats.h"
 #include "widgets/Icons.h"
@@ -54,8 +56,9 @@ CStartUpDlg::CStartUpDlg(CNotesDoc& doc, SettingsStore& store, QWidget* parent)
     m_list->setColumnWidth(1, 60);
     m_list->setColumnWidth(2, 120);
     m_list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_list->setSortingEnabled(true);
-    m_list->sortByColumn(0, Qt::AscendingOrder);
+    // Kept sorted by name, without regard to case as the tree is; a header tap does not re-sort.
+    m_list->setSortingEnabled(false);
+    m_list->header()->setSectionsClickable(false);
     m_list->setIconSize(QSize(16, 16));
     connect(m_list, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { OpenRow(m_list->indexOfTopLevelItem(item)); });
@@ -79,8 +82,12 @@ void CStartUpDlg::FillList() {
     if (m_path->text().isEmpty() || !dir.exists())
         return;
     const QIcon icon = AppIcon();
-    const QFileInfoList files =
+    QFileInfoList files =
         dir.entryInfoList({QStringLiteral("*.hlx")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // Names that differ only in case keep the case-sensitive order between them.
+    std::stable_sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return CompareNoCase(ToU16(a.fileName()), ToU16(b.fileName())) < 0;
+    });
     QList<QTreeWidgetItem*> rows;
     rows.reserve(files.size());
     for (const QFileInfo& file : files) {
@@ -149,11 +156,30 @@ void CStartUpDlg::ShowRecentFiles() {
     }
 }
 
-void CStartUpDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter in the list opens the row (the list reports it); it must not also close the dialog.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_list->hasFocus()) {
-        event->accept();
+void CStartUpDlg::OnPathEntered() {
+    const QString path = m_path->text();
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        FillList();
         return;
+    }
+    // A typed file opens; the chooser then starts in its folder next time.
+    if (OpenFile(path))
+        Write(m_store, settings::StartUpPath, ToU16(info.absolutePath()));
+}
+
+void CStartUpDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter in the list opens the row (the list reports it); it must not also close the dialog.
+        if (m_list->hasFocus()) {
+            event->accept();
+            return;
+        }
+        if (focusWidget() == m_path) {
+            event->accept();
+            OnPathEntered();
+            return;
+        }
     }
     CSoftKeyDialog::keyPressEvent(event);
 }

@@ -30,6 +30,8 @@ public:
     void Browse();
     void ShowRecentFiles();
     void FillList();
+    // Enter in the path box: a folder is listed, a file is opened.
+    void OnPathEntered();
 
 protected:
     void LayoutBody(QSize size) override;

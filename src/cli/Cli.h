@@ -24,6 +24,9 @@ struct Io {
     std::ostream& err;
     std::istream* jsonIn = nullptr; // used when the JSON file is "-"
     std::function<std::optional<std::string>(const char* prompt)> readPassword;
+    // True when readPassword asks a terminal. Otherwise passwords are lines of the same standard
+    // input that "import -" reads to its end, so that command needs another source.
+    bool passwordFromTerminal = false;
 };
 
 int Run(const std::vector<std::string>& args, Io& io);

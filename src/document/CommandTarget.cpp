@@ -16,6 +16,7 @@ constexpr CommandCaption kCaptions[] = {
     {CommandId::New, ids::MenuNew},
     {CommandId::Open, ids::MenuOpen},
     {CommandId::Save, ids::MenuSave},
+    {CommandId::SaveAs, ids::MenuSaveAs},
     {CommandId::Exit, ids::MenuExit},
     {CommandId::Cut, ids::MenuCut},
     {CommandId::Copy, ids::MenuCopy},

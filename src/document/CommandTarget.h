@@ -21,6 +21,7 @@ enum class CommandId : int {
     New = 57600,
     Open = 57601,
     Save = 57603,
+    SaveAs = 57604,
     Copy = 57634,
     Cut = 57635,
     Find = 57636,

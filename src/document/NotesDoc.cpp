@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "editing/CustomizeTemplateDlg.h"
 #include "editing/DatabaseProperties.h"
 #include "editing/PasswordDlg.h"
 #include "storage/FileError.h"
@@ -71,6 +72,7 @@ bool CNotesDoc::NewDocument() {
         root->Title = m_mgr.Title;
     m_mgr.SetModified(false);
     SetPath(QString());
+    RememberFile();
     Q_EMIT Updated();
     return true;
 }
@@ -93,6 +95,7 @@ bool CNotesDoc::OpenDocument(const QString& path) {
     guard.Commit();
     m_mgr.SetModified(false);
     SetPath(path);
+    RememberFile();
     Q_EMIT Updated();
     return true;
 }
@@ -111,19 +114,53 @@ bool CNotesDoc::SaveDocument(const QString& path) {
     }
     m_mgr.Save(ToFsPath(path));
     SetPath(path);
+    RememberFile();
     return true;
 }
 
 bool CNotesDoc::DoFileSave() {
-    QString path = m_path;
-    if (path.isEmpty()) {
-        path = m_prompter.SaveFileName(m_dialogParent, Str(ids::SaveAsTitle),
-                                       Title() + Str(ids::DefaultExtension), {Str(ids::FilterHlx)},
-                                       Str(ids::DefaultExtension));
-        if (path.isEmpty())
-            return false;
+    if (m_path.isEmpty() || m_readOnly)
+        return DoFileSaveAs();
+    switch (AskAboutChangedFile()) {
+    case ChangedFile::Overwrite:
+        return SaveDocument(m_path);
+    case ChangedFile::SaveAs:
+        return DoFileSaveAs();
+    case ChangedFile::Cancel:
+        break;
     }
+    return false;
+}
+
+bool CNotesDoc::DoFileSaveAs() {
+    const QString initial = m_path.isEmpty() ? Title() + Str(ids::DefaultExtension) : m_path;
+    const QString path = m_prompter.SaveFileName(m_dialogParent, Str(ids::SaveAsTitle), initial,
+                                                 {Str(ids::FilterHlx)}, Str(ids::DefaultExtension));
+    if (path.isEmpty())
+        return false;
     return SaveDocument(path);
+}
+
+CNotesDoc::ChangedFile CNotesDoc::AskAboutChangedFile() {
+    const std::optional<FileIdentity> now = IdentifyFile(ToFsPath(m_path));
+    // A file that is gone has nothing to lose; one that is still ours is saved as usual.
+    if (!now || !m_identity || *now == *m_identity)
+        return ChangedFile::Overwrite;
+    const int choice = m_prompter.Choose(
+        m_dialogParent, Str(ids::FileChangedOnDisk).arg(QFileInfo(m_path).fileName()), MsgIcon::Exclamation,
+        {Str(ids::Overwrite), Str(ids::SaveUnderAnotherName), Str(ids::Cancel)});
+    return choice == 0 ? ChangedFile::Overwrite : choice == 1 ? ChangedFile::SaveAs : ChangedFile::Cancel;
+}
+
+void CNotesDoc::RememberFile() {
+    if (m_path.isEmpty()) {
+        m_identity.reset();
+        m_readOnly = false;
+    } else {
+        m_identity = IdentifyFile(ToFsPath(m_path));
+        m_readOnly = !QFileInfo(m_path).isWritable();
+    }
+    Q_EMIT TitleChanged();
 }
 
 bool CNotesDoc::SaveModified() {
@@ -159,9 +196,18 @@ void CNotesDoc::EditDatabaseProperties() {
     Q_EMIT TitleChanged();
 }
 
+void CNotesDoc::EditTemplates() {
+    const bool wasModified = IsModified();
+    CCustomizeTemplateDlg dialog(m_mgr, m_prompter, m_dialogParent);
+    m_prompter.Exec(dialog);
+    // The dialog marked the database itself; the window title shows it from now on.
+    if (IsModified() != wasModified)
+        Q_EMIT TitleChanged();
+}
+
 bool CNotesDoc::HandlesCommand(CommandId id) const {
-    return id == CommandId::Save || id == CommandId::DatabaseProperties ||
-           id == CommandId::DatabasePropertiesFromOpen;
+    return id == CommandId::Save || id == CommandId::SaveAs || id == CommandId::DatabaseProperties ||
+           id == CommandId::DatabasePropertiesFromOpen || id == CommandId::EditTemplates;
 }
 
 void CNotesDoc::RunCommand(CommandId id) {
@@ -169,9 +215,15 @@ void CNotesDoc::RunCommand(CommandId id) {
     case CommandId::Save:
         DoFileSave();
         break;
+    case CommandId::SaveAs:
+        DoFileSaveAs();
+        break;
     case CommandId::DatabaseProperties:
     case CommandId::DatabasePropertiesFromOpen:
         EditDatabaseProperties();
+        break;
+    case CommandId::EditTemplates:
+        EditTemplates();
         break;
     default:
         break;

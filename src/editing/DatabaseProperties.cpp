@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "widgets/Icons.h"
@@ -16,6 +17,12 @@ namespace {
 constexpr int kWidthDu = 160;
 constexpr int kMargin = 5;         // pixels on each side of the client area
 constexpr int kDescriptionGap = 3; // pixels between the description and the password row
+
+// The editor's text with one '\n' per line end, whatever line ends the stored text used.
+QString EditorText(const QPlainTextEdit& edit) {
+    // Raw text keeps no-break spaces, which the plain-text export would turn into spaces.
+    return edit.document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
+}
 
 } // namespace
 
@@ -39,8 +46,15 @@ CDatabaseProperties::CDatabaseProperties(Prompter& prompter, QWidget* parent)
 
 void CDatabaseProperties::SetTexts(const QString& title, const QString& description, const QString& password,
                                    const QString& repeat) {
+    m_givenTitle = title;
+    m_givenDescription = description;
+    m_givenPassword = password;
+    m_givenRepeat = repeat;
     m_title->setText(title);
-    m_description->setPlainText(description);
+    // Descriptions written on other systems end their lines with CR LF; the editor shows one
+    // line break for each.
+    m_description->setPlainText(QString(description).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_loadedDescription = EditorText(*m_description);
     m_password->setText(password);
     m_repeat->setText(repeat);
 }
@@ -50,7 +64,12 @@ QString CDatabaseProperties::Title() const {
 }
 
 QString CDatabaseProperties::Description() const {
-    return m_description->toPlainText();
+    QString text = EditorText(*m_description);
+    if (text == m_loadedDescription)
+        return m_givenDescription;
+    if (m_givenDescription.contains(QStringLiteral("\r\n")))
+        return text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
 }
 
 QString CDatabaseProperties::Password() const {
@@ -69,6 +88,15 @@ bool CDatabaseProperties::OnOK() {
         return false;
     }
     return true;
+}
+
+bool CDatabaseProperties::OnCancel() {
+    const bool changed = m_title->text() != m_givenTitle || Description() != m_givenDescription ||
+                         m_password->text() != m_givenPassword || m_repeat->text() != m_givenRepeat;
+    if (!changed)
+        return true;
+    return m_prompter.Message(this, Str(ids::DiscardDatabaseChanges), MsgIcon::Question,
+                              MsgButtons::DiscardKeepEditing) == MsgAnswer::Discard;
 }
 
 void CDatabaseProperties::LayoutBody(QSize size) {

@@ -11,7 +11,8 @@ namespace hl {
 class Prompter;
 
 // Edits the database's title, description and password. The dialog itself changes nothing in
-// the database: the caller presets the texts and copies them back after OK.
+// the database: the caller presets the texts and copies them back after OK. Cancel with changed
+// texts asks before they are dropped.
 class CDatabaseProperties : public CSoftKeyDialog {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
     void SetTexts(const QString& title, const QString& description, const QString& password,
                   const QString& repeat);
     QString Title() const;
+    // Unedited, the description exactly as it was given; edited, with the line ends it came with.
     QString Description() const;
     QString Password() const;
 
@@ -32,6 +34,7 @@ public:
 
 protected:
     bool OnOK() override;
+    bool OnCancel() override;
     void LayoutBody(QSize size) override;
 
 private:
@@ -44,6 +47,13 @@ private:
     QLineEdit* m_password;
     QLabel* m_repeatLabel;
     QLineEdit* m_repeat;
+    // The texts as given, to tell an edit and to store an unedited description back unchanged.
+    QString m_givenTitle;
+    QString m_givenDescription;
+    QString m_givenPassword;
+    QString m_givenRepeat;
+    // The description as the editor holds it right after loading.
+    QString m_loadedDescription;
 };
 
 } // namespace hl

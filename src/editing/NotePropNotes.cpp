@@ -5,6 +5,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "editing/FindDlg.h"
 #include "rtf/RichToPlain.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/DisplayFormats.h"
@@ -52,6 +53,10 @@ bool CNotePropNotes::OnSetActive() {
     m_icon->SetIcon(icon.pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
     m_icon->update();
     Layout();
+    if (m_occurrence) {
+        SelectOccurrence(*m_occurrence, m_title, m_body);
+        m_occurrence.reset();
+    }
     return true;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "editing/NotePropPage.h"
+#include "model/FindMatch.h"
 
 class QLabel;
 class QLineEdit;
@@ -26,6 +29,8 @@ public:
     QLineEdit* TitleEdit() const { return m_title; }
     // Made when the page is first shown.
     QTextEdit* BodyEdit() const { return m_body; }
+    // When the page is first shown, the first occurrence of this search is selected.
+    void ShowOccurrence(const FindOptions& options) { m_occurrence = options; }
 
 protected:
     void OnInitDialog() override;
@@ -40,6 +45,7 @@ private:
     QLabel* m_time;
     QLineEdit* m_title;
     QTextEdit* m_body = nullptr;
+    std::optional<FindOptions> m_occurrence;
 };
 
 } // namespace hl

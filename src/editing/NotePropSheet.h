@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/NoteItem.h"
@@ -23,12 +25,14 @@ enum class NotePage { Notes, Data, Icons, Reminder, File };
 std::vector<NotePage> SheetPages(bool folder);
 
 // The one editor of a folder or a note. It works on a working item that the opener owns and
-// writes back after OK; Cancel throws the working item away. The visible page is asked to
-// accept before the sheet closes with OK or shows another tab.
+// writes back after OK; Cancel throws the working item away, after asking when the user changed
+// something. The visible page is asked to accept before the sheet closes with OK or shows
+// another tab.
 class CNotePropSheet : public CSoftKeyDialog {
     Q_OBJECT
 public:
     CNotePropSheet(NotesMgr& db, NoteItem& item, bool folder, Prompter& prompter, QWidget* parent = nullptr);
+    ~CNotePropSheet() override;
 
     // Adds a page as the last tab; the sheet owns it.
     void AddPage(CNotePropPage* page);
@@ -45,11 +49,25 @@ public:
 
 protected:
     bool OnOK() override;
+    bool OnCancel() override;
     void LayoutBody(QSize size) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    class PagePrompter;
+    // The working item as it would be if the visible page wrote its controls back now; the
+    // working item itself is left as it was. `refused` is set when the page would not be left
+    // as it stands (a question it could not ask silently, an empty title).
+    NoteItem WrittenBack(bool* refused = nullptr);
+
+    Prompter& m_prompter;
+    // The pages' prompter: silent while the sheet looks at what a page would write back.
+    std::unique_ptr<PagePrompter> m_pagePrompter;
     NoteItem& m_item;
+    // What the pages write back when the user has changed nothing (the time stamped, the body
+    // stored as rich text); Cancel asks only when the working item differs from it.
+    std::optional<NoteItem> m_unchanged;
+    bool m_refusedUnchanged = false; // the page as loaded would not be left silently either
     QTabBar* m_tabs;
     QStackedWidget* m_stack;
     std::vector<CNotePropPage*> m_pages;

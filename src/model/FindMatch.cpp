@@ -10,30 +10,34 @@ bool IsDelimiter(char16_t c) {
 }
 } // namespace
 
-bool TextMatches(std::u16string_view candidate, std::u16string_view what, bool matchCase, bool wholeWord) {
+std::size_t FindOccurrenceSameCase(std::u16string_view candidate, std::u16string_view what, bool wholeWord) {
     if (what.empty())
-        return false;
-    std::u16string lowerCandidate;
-    std::u16string lowerWhat;
-    if (!matchCase) {
-        lowerCandidate = ToLower(candidate);
-        lowerWhat = ToLower(what);
-        candidate = lowerCandidate;
-        what = lowerWhat;
-    }
+        return std::u16string_view::npos;
     std::size_t pos = candidate.find(what);
     while (pos != std::u16string_view::npos) {
         if (!wholeWord)
-            return true;
+            return pos;
         const std::size_t end = pos + what.size();
         const bool startOk = pos == 0 || IsDelimiter(candidate[pos - 1]);
         const bool endOk = end == candidate.size() || IsDelimiter(candidate[end]);
         if (startOk && endOk)
-            return true;
+            return pos;
         // Occurrences starting inside this one are not considered.
         pos = candidate.find(what, end);
     }
-    return false;
+    return std::u16string_view::npos;
+}
+
+std::size_t FindOccurrence(std::u16string_view candidate, std::u16string_view what, bool matchCase,
+                           bool wholeWord) {
+    if (matchCase)
+        return FindOccurrenceSameCase(candidate, what, wholeWord);
+    // Lower-casing keeps every position: it maps one code unit to one.
+    return FindOccurrenceSameCase(ToLower(candidate), ToLower(what), wholeWord);
+}
+
+bool TextMatches(std::u16string_view candidate, std::u16string_view what, bool matchCase, bool wholeWord) {
+    return FindOccurrence(candidate, what, matchCase, wholeWord) != std::u16string_view::npos;
 }
 
 bool ItemMatches(const NoteItem& item, const FindOptions& options,

@@ -17,6 +17,13 @@ struct FindOptions {
     bool wholeWord = false;
 };
 
+// The position of the first occurrence of `what` in `candidate` that counts under the case and
+// whole-word rules, or npos.
+std::size_t FindOccurrence(std::u16string_view candidate, std::u16string_view what, bool matchCase,
+                           bool wholeWord);
+// The same search for texts already in one case (callers that keep lower-cased forms).
+std::size_t FindOccurrenceSameCase(std::u16string_view candidate, std::u16string_view what, bool wholeWord);
+
 // True when `what` occurs in `candidate` under the options' case and whole-word rules.
 bool TextMatches(std::u16string_view candidate, std::u16string_view what, bool matchCase, bool wholeWord);
 

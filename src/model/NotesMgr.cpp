@@ -59,6 +59,10 @@ void NotesMgr::NewDatabase() {
 
 std::int32_t NotesMgr::AddItem(std::int32_t parentId, std::int32_t icon, bool isFolder, std::u16string title,
                                std::u16string text, std::u16string link, const SYSTEMTIME& lastEdited) {
+    // A file may carry a counter at or below ids it already uses: skip those (and -1, the key
+    // of the top level) so a new item never replaces a stored one. The counter only grows.
+    while (NextItemId == 0xFFFFFFFFu || Items.count(static_cast<std::int32_t>(NextItemId)) != 0)
+        ++NextItemId;
     NoteItem item;
     const auto id = static_cast<std::int32_t>(NextItemId);
     item.Id = id;
@@ -69,7 +73,7 @@ std::int32_t NotesMgr::AddItem(std::int32_t parentId, std::int32_t icon, bool is
     item.Text = std::move(text);
     item.Link = std::move(link);
     item.LastEdited = lastEdited;
-    Items.try_emplace(id, std::move(item)); // an existing item with this Id stays
+    Items.emplace(id, std::move(item));
     ++NextItemId;
     return id;
 }
@@ -125,9 +129,16 @@ void NotesMgr::RemoveItemTree(std::int32_t id) {
 
 NoteTemplate& NotesMgr::AddTemplate(std::int32_t id) {
     NoteTemplate tmpl;
-    if (id == -1)
+    if (id == -1) {
+        auto used = [this](std::uint32_t candidate) {
+            return std::any_of(Templates.begin(), Templates.end(), [candidate](const NoteTemplate& t) {
+                return t.Id == static_cast<std::int32_t>(candidate);
+            });
+        };
+        while (NextTemplateId == 0xFFFFFFFFu || used(NextTemplateId))
+            ++NextTemplateId;
         tmpl.Id = static_cast<std::int32_t>(NextTemplateId++);
-    else
+    } else
         tmpl.Id = id;
     Templates.push_back(std::move(tmpl));
     return Templates.back();
@@ -183,13 +194,23 @@ void NotesMgr::SaveRecentFiles() {
 }
 
 void NotesMgr::AddRecentFile(const std::u16string& path) {
-    std::erase_if(RecentFiles, [&](const std::u16string& entry) { return EqualsNoCase(entry, path); });
+    // Linux file systems tell case apart: Notes.hlx and notes.hlx are two files, two entries.
+    std::erase_if(RecentFiles, [&](const std::u16string& entry) { return entry == path; });
     RecentFiles.insert(RecentFiles.begin(), path);
 }
 
 void NotesMgr::RemoveRecentFile(std::size_t position) {
     if (position < RecentFiles.size())
         RecentFiles.erase(RecentFiles.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
+void NotesMgr::RaiseCountersPastUsedIds() {
+    if (!Items.empty() && Items.rbegin()->first >= 0)
+        NextItemId = std::max(NextItemId, static_cast<std::uint32_t>(Items.rbegin()->first) + 1);
+    for (const auto& tmpl : Templates) {
+        if (tmpl.Id >= 0)
+            NextTemplateId = std::max(NextTemplateId, static_cast<std::uint32_t>(tmpl.Id) + 1);
+    }
 }
 
 void NotesMgr::SwapContent(NotesMgr& other) noexcept {

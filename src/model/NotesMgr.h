@@ -47,6 +47,7 @@ public:
     // The starter content of a new database: title "Untitled", the root folder, default templates.
     void NewDatabase();
 
+    // Hands out NextItemId, skipping ids already in use, so an existing item is never replaced.
     std::int32_t AddItem(std::int32_t parentId, std::int32_t icon, bool isFolder, std::u16string title,
                          std::u16string text, std::u16string link, const SYSTEMTIME& lastEdited);
     NoteItem* FindItem(std::int32_t id);
@@ -57,6 +58,7 @@ public:
     // Removes an item with all its descendants; the root is never removed.
     void RemoveItemTree(std::int32_t id);
 
+    // id -1 takes the next free NextTemplateId; any other id is used as given.
     NoteTemplate& AddTemplate(std::int32_t id);
     const NoteTemplate& FindTemplate(std::int32_t id);
     static std::u16string TemplateCaption(const NoteTemplate& tmpl, int index);
@@ -77,15 +79,27 @@ public:
     void Store(StreamWriter& out);
     void LoadStream(StreamReader& in);
 
+    // Entries hold a path's bytes as PathToText gives them (TextToPath opens the file again),
+    // compared exactly.
     void LoadRecentFiles();
     void SaveRecentFiles();
     void AddRecentFile(const std::u16string& path);
     void RemoveRecentFile(std::size_t position);
 
+    // Whether an item's reminder is due at now (local time); a due item's ReminderLastFired
+    // becomes now. Seconds never count.
+    static bool IsReminderDue(NoteItem& item, const SYSTEMTIME& now);
+    // The Ids of the enabled items whose reminders are due at now, in ascending Id order, their
+    // stamps set. A weekly reminder is only checked on its weekdays. The modified flag stays.
+    std::vector<std::int32_t> CheckReminders(const SYSTEMTIME& now);
+
     // Pseudo-random value 0..32767 (nonce and header filler).
     std::uint16_t NextRandom();
 
 private:
+    // Raises NextItemId and NextTemplateId past the largest ids in use (a loaded file may carry
+    // counters that older writers left behind).
+    void RaiseCountersPastUsedIds();
     void SwapContent(NotesMgr& other) noexcept;
 
     SettingsStore* m_store = nullptr;

@@ -51,6 +51,9 @@ inline constexpr TextSetting FTPPassword{SettingsSection, u"FTPPassword", u""};
 inline constexpr NumberSetting FTPAnonymous{SettingsSection, u"FTPAnonymous", 0};
 inline constexpr NumberSetting FTPPassiveMode{SettingsSection, u"FTPPassiveMode", 1};
 inline constexpr TextSetting FTPDirectory{SettingsSection, u"FTPDirectory", u""};
+// FTP over TLS: 1 refuses a server without it; the key a user chose to trust.
+inline constexpr NumberSetting FTPRequireTls{SettingsSection, u"FTPRequireTls", 0};
+inline constexpr TextSetting FTPPinnedKey{SettingsSection, u"FTPPinnedKey", u""};
 
 // "File0" .. "File6"
 std::u16string RecentFileName(int slot);

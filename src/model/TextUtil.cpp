@@ -151,4 +151,83 @@ std::u16string FromUtf8(std::string_view s) {
     return out;
 }
 
+namespace {
+// The length of the valid, shortest-form UTF-8 sequence at s[i] (no surrogates, at most
+// U+10FFFF), or 0 when there is none.
+std::size_t ValidSequence(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const std::size_t left = s.size() - i;
+    const unsigned char b0 = b(0);
+    if (b0 < 0x80)
+        return 1;
+    auto cont = [&](std::size_t k) { return k < left && (b(k) & 0xC0) == 0x80; };
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        return cont(1) ? 2 : 0;
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        if (!cont(1) || !cont(2))
+            return 0;
+        if ((b0 == 0xE0 && b(1) < 0xA0) || (b0 == 0xED && b(1) >= 0xA0))
+            return 0; // overlong, or a surrogate
+        return 3;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3))
+            return 0;
+        if ((b0 == 0xF0 && b(1) < 0x90) || (b0 == 0xF4 && b(1) >= 0x90))
+            return 0; // overlong, or past U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+} // namespace
+
+std::u16string PathToText(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t len = ValidSequence(bytes, i);
+        if (len == 0) {
+            out += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[i]));
+            ++i;
+        } else {
+            out += FromUtf8(bytes.substr(i, len));
+            i += len;
+        }
+    }
+    return out;
+}
+
+std::string TextToPath(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0; // the run of ordinary text not yet converted
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                          text[i + 1] <= 0xDFFF;
+        if (pair) {
+            ++i;
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            out += ToUtf8(text.substr(start, i - start));
+            out += static_cast<char>(c - 0xDC00);
+            start = i + 1;
+        }
+    }
+    out += ToUtf8(text.substr(start));
+    return out;
+}
+
+bool HasLoneSurrogate(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF)
+            ++i;
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            return true;
+    }
+    return false;
+}
+
 } // namespace hl

@@ -19,4 +19,13 @@ std::string ToUtf8(std::u16string_view s);
 // Invalid UTF-8 sequences become U+FFFD.
 std::u16string FromUtf8(std::string_view s);
 
+// File names are bytes, not always valid UTF-8. PathToText keeps every byte: valid UTF-8 decodes
+// as usual, and each byte outside a valid sequence becomes U+DC80..U+DCFF (a lone low surrogate,
+// which valid UTF-8 never yields). TextToPath gives the bytes back; on text without lone
+// surrogates it is plain UTF-8.
+std::u16string PathToText(std::string_view bytes);
+std::string TextToPath(std::u16string_view text);
+// True when the text has a surrogate without its partner (as PathToText gives for stray bytes).
+bool HasLoneSurrogate(std::u16string_view text);
+
 } // namespace hl

@@ -1,6 +1,7 @@
 #include "model/TreeOrder.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/TextUtil.h"
 
@@ -43,8 +44,11 @@ const std::vector<std::int32_t>& TreeIndex::Children(std::int32_t parentId) cons
 std::vector<TreeIndex::Row> TreeIndex::Flatten() const {
     std::vector<Row> rows;
     rows.reserve(m_db.Items.size());
-    // Explicit stack: the depth of the tree comes from the file. An item reachable from the top
-    // level has a chain of parents ending at -1, so the walk cannot cycle.
+    // Explicit stack: the depth of the tree comes from the file. The parent links come from the
+    // file too: an item whose Id is -1 (the top level's key) or a cycle through it would lead the
+    // walk back to where it was, so every item is shown at most once.
+    std::unordered_set<std::int32_t> seen;
+    seen.reserve(m_db.Items.size());
     std::vector<Row> stack;
     const auto& top = Children(-1);
     for (auto it = top.rbegin(); it != top.rend(); ++it)
@@ -52,13 +56,16 @@ std::vector<TreeIndex::Row> TreeIndex::Flatten() const {
     while (!stack.empty()) {
         const Row row = stack.back();
         stack.pop_back();
+        if (!seen.insert(row.id).second)
+            continue;
         rows.push_back(row);
         const NoteItem* item = m_db.FindItem(row.id);
-        if (!item || item->IsFolder == 0)
+        // The children of -1 are the top level, already on the way: item -1 shows as a leaf.
+        if (!item || item->IsFolder == 0 || row.id == -1)
             continue;
         const auto& kids = Children(row.id);
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            if (*it != row.id)
+            if (seen.count(*it) == 0)
                 stack.push_back({*it, row.depth + 1});
         }
     }

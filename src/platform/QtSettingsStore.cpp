@@ -1,5 +1,7 @@
 #include "platform/QtSettingsStore.h"
 
+#include "model/TextUtil.h"
+
 namespace hl {
 
 namespace {
@@ -28,6 +30,10 @@ std::u16string QtSettingsStore::ReadText(std::u16string_view section, std::u16st
     const QVariant value = m_settings->value(Key(section, name));
     if (!value.isValid())
         return std::u16string(defaultValue);
+    if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        return PathToText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
     return value.toString().toStdU16String();
 }
 
@@ -54,7 +60,15 @@ void QtSettingsStore::WriteText(std::u16string_view section, std::u16string_view
         }
         return;
     }
-    m_settings->setValue(key, QString::fromStdU16String(std::u16string(value)));
+    // A path that is not valid UTF-8 carries its stray bytes as lone surrogates, which a string
+    // in the INI file cannot hold: such a value is kept as its bytes. Every other text stays a
+    // readable string.
+    if (HasLoneSurrogate(value)) {
+        const std::string bytes = TextToPath(value);
+        m_settings->setValue(key, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    } else {
+        m_settings->setValue(key, QString::fromStdU16String(std::u16string(value)));
+    }
     m_settings->sync();
 }
 

@@ -10,7 +10,8 @@ namespace hl {
 
 // The per-user settings store on QSettings: an INI file in the XDG config folder
 // ($XDG_CONFIG_HOME/Tarnwicke/Tarnwicke Hushledger.ini), one group per section.
-// Texts are stored as strings, numbers as unsigned numbers.
+// Texts are stored as strings, numbers as unsigned numbers; a text holding a path that is not
+// valid UTF-8 (see PathToText) is stored as the path's bytes.
 class QtSettingsStore : public SettingsStore {
 public:
     static constexpr const char* Organisation = "Tarnwicke";

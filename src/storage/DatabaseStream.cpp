@@ -198,6 +198,7 @@ void NotesMgr::LoadStream(StreamReader& in) {
     }
     in.Skip(std::min<std::uint64_t>(kFillerSize, in.Remaining()));
     Version = kStreamVersion;
+    RaiseCountersPastUsedIds();
 }
 
 } // namespace hl

@@ -11,6 +11,7 @@
 #include "storage/AesCipher.h"
 #include "storage/DatabaseFile.h"
 #include "storage/FileError.h"
+#include "storage/FileOps.h"
 #include "storage/SecureWipe.h"
 #include "storage/Sha1Hash.h"
 #include "storage/Stream.h"
@@ -65,7 +66,7 @@ private:
 
 void WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, 1u << 30));
+        const ssize_t n = ActiveFileOps().write(fd, data, std::min<std::size_t>(size, 1u << 30));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -202,10 +203,80 @@ void EncipherImage(std::uint8_t header[kBodyOffset], std::uint8_t* stream, std::
     cipher.EncryptIndependentBlocks(stream, stream, size / AesCipher::BlockSize);
 }
 
+namespace {
+
+// Makes a new file beside `path` whose name nobody else uses, writes it completely and flushes it
+// to disk. On failure the partial file is removed and the errno value is thrown as WriteFailure.
+std::filesystem::path WriteTempBeside(const std::filesystem::path& path, const std::string& suffix, mode_t mode,
+                                      const std::function<void(int fd)>& fill) {
+    FileOps& ops = ActiveFileOps();
+    std::string name = (path.parent_path() / ("." + path.filename().string() + suffix + ".XXXXXX")).string();
+    Fd fd(ops.makeTemp(name.data()));
+    if (fd.get() < 0)
+        throw WriteFailure{errno};
+    try {
+        if (mode)
+            ::fchmod(fd.get(), mode);
+        fill(fd.get());
+        if (ops.fsync(fd.get()) != 0)
+            throw WriteFailure{errno};
+        if (ops.close(fd.release()) != 0)
+            throw WriteFailure{errno};
+    } catch (const WriteFailure&) {
+        ::unlink(name.c_str());
+        throw;
+    }
+    return name;
+}
+
+// A copy of the file at `path` in a new file beside it, for file systems without hard links.
+std::filesystem::path CopyBeside(const std::filesystem::path& path, const std::string& suffix, mode_t mode) {
+    Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        throw WriteFailure{errno};
+    return WriteTempBeside(path, suffix, mode, [&in](int out) {
+        std::vector<std::uint8_t> buffer(1 << 16);
+        for (;;) {
+            const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw WriteFailure{errno};
+            if (n == 0)
+                break;
+            WriteAll(out, buffer.data(), static_cast<std::size_t>(n));
+        }
+    });
+}
+
+} // namespace
+
+FileOps SystemFileOps() {
+    FileOps ops;
+    ops.makeTemp = [](char* name) { return ::mkostemp(name, O_CLOEXEC); };
+    ops.write = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); };
+    ops.fsync = [](int fd) { return ::fsync(fd); };
+    ops.close = [](int fd) { return ::close(fd); };
+    ops.link = [](const char* from, const char* to) { return ::link(from, to); };
+    ops.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+    return ops;
+}
+
+FileOps& ActiveFileOps() {
+    static FileOps ops = SystemFileOps();
+    return ops;
+}
+
 void WriteFileSafely(const std::filesystem::path& shownPath, const std::uint8_t* head, std::size_t headSize,
                      const std::uint8_t* body, std::size_t bodySize) {
     // A database reached through a symbolic link is replaced where it really lives, so the link
     // stays a link. Errors still name the path the user knows.
+    // Only a regular file (or a link to one) is replaced: a folder, a device, a pipe or a dangling
+    // link at this name would otherwise be renamed to .bak and lost from where the user keeps it.
+    struct stat existing {};
+    if (::lstat(shownPath.c_str(), &existing) == 0 &&
+        (::stat(shownPath.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)))
+        throw FileError(FileError::Cause::AccessDenied, shownPath);
     std::error_code ec;
     std::filesystem::path path = shownPath;
     if (std::filesystem::is_symlink(shownPath, ec)) {
@@ -213,41 +284,47 @@ void WriteFileSafely(const std::filesystem::path& shownPath, const std::uint8_t*
         if (!ec)
             path = target;
     }
-    const std::filesystem::path dir = path.parent_path();
-    std::string tempName = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
-    Fd fd(::mkstemp(tempName.data()));
-    if (fd.get() < 0)
-        ThrowErrno(errno, shownPath);
-    const std::filesystem::path temp = tempName;
+    FileOps& ops = ActiveFileOps();
+    struct stat old {};
+    const bool hadFile = ::stat(path.c_str(), &old) == 0;
+    const mode_t mode = hadFile ? (old.st_mode & 07777) : 0;
+
+    // 1. The new file, complete and on disk, beside the old one. Until step 3 nothing the user
+    // has is touched.
+    std::filesystem::path temp;
     try {
-        struct stat old {};
-        if (::stat(path.c_str(), &old) == 0)
-            ::fchmod(fd.get(), old.st_mode & 07777);
-        WriteAll(fd.get(), head, headSize);
-        WriteAll(fd.get(), body, bodySize);
-        if (::fsync(fd.get()) != 0)
-            throw WriteFailure{errno};
-        if (::close(fd.release()) != 0)
-            throw WriteFailure{errno};
+        temp = WriteTempBeside(path, "", mode, [&](int fd) {
+            WriteAll(fd, head, headSize);
+            WriteAll(fd, body, bodySize);
+        });
     } catch (const WriteFailure& failure) {
-        ::unlink(temp.c_str());
         ThrowErrno(failure.err, shownPath);
     }
 
-    // Keep the previous version as path.bak. A hard link leaves the old file at its own name until
-    // the new one atomically replaces it; where links are not supported, rename instead.
+    // 2. The previous file becomes path.bak in one atomic rename, so the backup is always a whole
+    // file: the previous version, or the one before it when this step fails. A hard link costs
+    // nothing; where links are not supported the old file is copied.
     const std::filesystem::path backup = path.string() + ".bak";
-    ::unlink(backup.c_str());
-    if (::access(path.c_str(), F_OK) == 0 && ::link(path.c_str(), backup.c_str()) != 0)
-        ::rename(path.c_str(), backup.c_str());
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (hadFile) {
+        std::filesystem::path previous = temp.string() + ".bak";
+        if (ops.link(path.c_str(), previous.c_str()) != 0) {
+            try {
+                previous = CopyBeside(path, ".bak", mode);
+            } catch (const WriteFailure&) {
+                previous.clear();
+            }
+        }
+        if (!previous.empty() && ops.rename(previous.c_str(), backup.c_str()) != 0)
+            ::unlink(previous.c_str());
+    }
+
+    // 3. The new file replaces the old one atomically.
+    if (ops.rename(temp.c_str(), path.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        if (::access(path.c_str(), F_OK) != 0)
-            ::rename(backup.c_str(), path.c_str());
         ThrowErrno(err, shownPath);
     }
-    SyncDirectory(dir);
+    SyncDirectory(path.parent_path());
 }
 
 } // namespace hl

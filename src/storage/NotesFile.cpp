@@ -23,7 +23,7 @@ bool NotesMgr::Load(const std::filesystem::path& path) {
     m_random = fresh.m_random;
     SwapContent(fresh);
     Dirty = false;
-    AddRecentFile(FromUtf8(path.string()));
+    AddRecentFile(PathToText(path.native()));
     return true;
 }
 
@@ -39,7 +39,7 @@ bool NotesMgr::Save(const std::filesystem::path& path) {
     EncipherImage(head, stream.data(), stream.size(), Password, random);
     WriteFileSafely(path, head, sizeof head, stream.data(), stream.size());
     Dirty = false;
-    AddRecentFile(FromUtf8(path.string()));
+    AddRecentFile(PathToText(path.native()));
     return true;
 }
 

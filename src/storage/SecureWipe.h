@@ -7,6 +7,11 @@
 
 namespace hl {
 
+// Marks the process as one whose memory never goes into a core dump and that other processes of
+// the same user may not read (ptrace, /proc/PID/mem). Both programs call it first thing, since
+// they hold passwords, keys and deciphered notes. False when the system refused.
+bool ForbidMemoryInspection() noexcept;
+
 // Overwrites memory with zeros in a way the optimiser may not drop.
 void SecureWipe(void* data, std::size_t size) noexcept;
 

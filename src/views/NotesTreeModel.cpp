@@ -91,6 +91,18 @@ void CNotesTreeModel::Fill(const ChildSource& children) {
     }
 }
 
+void CNotesTreeModel::VisitInOrder(const std::function<bool(std::int32_t id)>& visit) const {
+    // Explicit stack, children pushed last first so that they come out in row order.
+    std::vector<const Node*> pending(m_root.children.rbegin(), m_root.children.rend());
+    while (!pending.empty()) {
+        const Node* node = pending.back();
+        pending.pop_back();
+        if (!visit(node->id))
+            return;
+        pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
+    }
+}
+
 CNotesTreeModel::Node* CNotesTreeModel::FindNode(std::int32_t id) const {
     auto it = m_nodes.find(id);
     return it == m_nodes.end() ? nullptr : const_cast<Node*>(&it->second);

@@ -40,6 +40,9 @@ public:
     void Relabel(std::int32_t id);
     // The number of shown items.
     std::size_t Size() const { return m_nodes.size(); }
+    // Calls visit with every shown Id in display order (an item, then the items under it, then
+    // its next sibling), from the rows themselves; stops when visit returns false.
+    void VisitInOrder(const std::function<bool(std::int32_t id)>& visit) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;

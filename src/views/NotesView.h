@@ -2,14 +2,18 @@
 
 #include <QTimer>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "document/ViewBase.h"
+#include "editing/FindDlg.h"
 
 class QTreeView;
 
 namespace hl {
 
 class CNotesTreeModel;
+class CReminderScan;
 class CommandDispatcher;
 struct NoteItem;
 
@@ -20,7 +24,7 @@ inline constexpr int kRefreshDelayMs = 300;
 // Folder, New Note, Cut, Copy, Paste and Delete. Each command changes the database and patches
 // the tree; a change of the whole database rebuilds the tree, sorted, once the refresh timer runs
 // out.
-class CNotesView : public CViewBase {
+class CNotesView : public CViewBase, public FindTarget {
     Q_OBJECT
 public:
     // Commands the view does not handle itself (Database Properties from a context menu) go
@@ -35,6 +39,9 @@ public:
     QTreeView* Tree() const { return m_tree; }
     CNotesTreeModel* Model() const { return m_model; }
     const QTimer& RefreshTimer() const { return m_refresh; }
+    // The reminder scan: after every open and New, every 20 seconds, and when the window
+    // becomes active again.
+    CReminderScan& Reminders() const { return *m_reminders; }
 
     // Clears and refills the tree: only the database item is expanded, nothing is selected.
     void RebuildTree();
@@ -51,9 +58,24 @@ public:
     void OnCut();
     void OnPaste();
     void OnDelete();
+    // Attaches a file to the note at a point of the tree's viewport, as dropping it there does;
+    // true when the note's attachment was replaced.
+    bool AttachDroppedFile(QPoint viewportPos, const QString& path);
+    // Find shows the kept find dialog (made the first time); Find Next presses its "Find", or
+    // acts as Find while there is no dialog yet.
+    void OnFind();
+    void OnFindNext();
+    // The find dialog, or nullptr before the first Find.
+    CFindDlg* FindDialog() const { return m_find; }
+
+    void VisitShownItems(const std::function<bool(std::int32_t id)>& visit) override;
+    std::int32_t SelectedItemId() override;
+    void SelectFirstItem() override;
+    void ShowFoundItem(std::int32_t id, const FindOptions& options) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     enum class Kind { None, Database, Folder, Note };
@@ -61,17 +83,35 @@ private:
     // Runs a command as if it came from a menu of this window.
     void Dispatch(CommandId id);
     // Shows the property sheet on a working item; true after OK.
-    bool RunSheet(NoteItem& item, bool folder);
+    // With `occurrence`, the sheet opens with that search's first occurrence selected.
+    bool RunSheet(NoteItem& item, bool folder, const FindOptions* occurrence = nullptr);
     // Adds a copy of the content as the last child of target, shows it selected and marks the
     // database modified.
     void AddUnder(std::int32_t target, const NoteItem& content, bool folder);
+    // The note at a point of the viewport that a file may be dropped on, or -2.
+    std::int32_t DropTargetAt(QPoint viewportPos) const;
+    // The texts Find keeps of these items are out of date.
+    void ItemsChanged(const std::vector<std::int32_t>& ids);
+    // Find works on the tree as the database now is: a rebuild that is due runs first.
+    void RebuildIfDue();
+    // While the find dialog stands over the lower part of the tree (as on a phone), the tree
+    // ends above it, so that every item can be scrolled into sight.
+    void FitTreeAboveFindDialog();
 
     CommandDispatcher* m_dispatcher;
     QTreeView* m_tree;
     CNotesTreeModel* m_model;
     QTimer m_refresh;
+    CReminderScan* m_reminders;
     bool m_stale = false;
     bool m_sheetOpen = false;
+    CFindDlg* m_find = nullptr;
+    // The item the last Find selected, and what it searched for.
+    struct FoundItem {
+        std::int32_t id;
+        FindOptions options;
+    };
+    std::optional<FoundItem> m_found;
 };
 
 // The body of a new note: the rich text of resource 255.

@@ -28,10 +28,9 @@ int QtPrompter::Exec(QDialog& dialog) {
     return dialog.exec();
 }
 
-MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons) {
-    QMessageBox box(parent);
-    box.setWindowTitle(Str(ids::AppTitle));
-    box.setText(text);
+namespace {
+
+void SetIcon(QMessageBox& box, MsgIcon icon) {
     switch (icon) {
     case MsgIcon::Information:
         box.setIcon(QMessageBox::Information);
@@ -46,10 +45,37 @@ MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon
         box.setIcon(QMessageBox::Question);
         break;
     }
+}
+
+} // namespace
+
+int QtPrompter::Choose(QWidget* parent, const QString& text, MsgIcon icon, const QStringList& buttons) {
+    QMessageBox box(parent);
+    box.setWindowTitle(Str(ids::AppTitle));
+    box.setText(text);
+    SetIcon(box, icon);
+    QList<QPushButton*> pushButtons;
+    for (int i = 0; i < buttons.size(); ++i)
+        pushButtons << box.addButton(buttons[i], i + 1 == buttons.size() ? QMessageBox::RejectRole
+                                                                         : QMessageBox::AcceptRole);
+    if (!pushButtons.isEmpty()) {
+        box.setDefaultButton(pushButtons.constFirst());
+        box.setEscapeButton(pushButtons.constLast());
+    }
+    box.exec();
+    return static_cast<int>(pushButtons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+}
+
+MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons buttons) {
+    QMessageBox box(parent);
+    box.setWindowTitle(Str(ids::AppTitle));
+    box.setText(text);
+    SetIcon(box, icon);
     QPushButton* ok = nullptr;
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     QPushButton* cancel = nullptr;
+    QPushButton* discard = nullptr;
     switch (buttons) {
     case MsgButtons::Ok:
         ok = box.addButton(Str(ids::Ok), QMessageBox::AcceptRole);
@@ -63,8 +89,13 @@ MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon
         no = box.addButton(Str(ids::No), QMessageBox::NoRole);
         cancel = box.addButton(Str(ids::Cancel), QMessageBox::RejectRole);
         break;
+    case MsgButtons::DiscardKeepEditing:
+        discard = box.addButton(Str(ids::Discard), QMessageBox::DestructiveRole);
+        cancel = box.addButton(Str(ids::KeepEditing), QMessageBox::RejectRole);
+        break;
     }
-    box.setDefaultButton(ok ? ok : yes);
+    // Where edits would be lost, Enter keeps them.
+    box.setDefaultButton(ok ? ok : yes ? yes : cancel);
     if (cancel)
         box.setEscapeButton(cancel);
     box.exec();
@@ -75,6 +106,8 @@ MsgAnswer QtPrompter::Message(QWidget* parent, const QString& text, MsgIcon icon
         return MsgAnswer::No;
     if (clicked == ok && ok)
         return MsgAnswer::Ok;
+    if (clicked == discard && discard)
+        return MsgAnswer::Discard;
     return cancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
 }
 

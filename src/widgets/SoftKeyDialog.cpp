@@ -39,6 +39,12 @@ void CSoftKeyDialog::accept() {
         QDialog::accept();
 }
 
+void CSoftKeyDialog::reject() {
+    // A dialog that already ended has nothing left to ask about.
+    if (!isVisible() || OnCancel())
+        QDialog::reject();
+}
+
 void CSoftKeyDialog::keyPressEvent(QKeyEvent* event) {
     // A multi-line box keeps its Enter for new lines; everywhere else Enter is OK.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

@@ -12,7 +12,8 @@ class SoftKeyBar;
 
 // A modal form with a body of controls placed in dialog units and the soft-key bar below it
 // ("OK" / "Cancel" unless the dialog says otherwise). Enter and Escape act as OK and Cancel;
-// accept() runs the dialog's check first, so the title-bar OK and the soft key behave alike.
+// accept() and reject() run the dialog's checks first, so the title-bar buttons, the keys and the
+// soft keys behave alike.
 class CSoftKeyDialog : public QDialog {
     Q_OBJECT
 public:
@@ -24,10 +25,14 @@ public:
 
     QSize sizeHint() const override;
     void accept() override;
+    void reject() override;
 
 protected:
     // Checks before the dialog closes with OK; false keeps it open.
     virtual bool OnOK() { return true; }
+    // Asked before the dialog closes with Cancel (soft key, Escape, title-bar close); false keeps
+    // it open, so a dialog holding unsaved edits can ask first.
+    virtual bool OnCancel() { return true; }
     // Places the controls of the body for its current size.
     virtual void LayoutBody(QSize size) = 0;
     void keyPressEvent(QKeyEvent* event) override;

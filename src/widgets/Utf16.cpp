@@ -1,11 +1,13 @@
 #include "widgets/Utf16.h"
 
-#include <QFile>
+#include "model/TextUtil.h"
 
 namespace hl {
 
 std::filesystem::path ToFsPath(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    // UTF-8, as Qt encodes file names, except that bytes kept from a non-UTF-8 name (a recent
+    // file, for one) come back as they were.
+    return std::filesystem::path(TextToPath(path.toStdU16String()));
 }
 
 QString FromU16(const std::u16string& text) {

@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -8,7 +10,9 @@
 #include "AppFixture.h"
 #include "app/StartUpDlg.h"
 #include "document/ViewBase.h"
+#include "editing/CustomizeTemplateDlg.h"
 #include "editing/NotePropSheet.h"
+#include "editing/TemplateDlg.h"
 #include "views/NotesTreeModel.h"
 #include "views/NotesView.h"
 
@@ -71,10 +75,13 @@ TEST_F(AppFixture, TheMainWindowHasItsSoftKeysMenuAndToolbar) {
         return list;
     };
     EXPECT_EQ(texts(frame.MainMenu()), (QStringList{"File", "Edit", "Tools", "-", "Help"}));
-    EXPECT_EQ(texts(frame.Popup("File")), (QStringList{"New", "Open", "Save", "-", "Exit"}));
-    EXPECT_EQ(texts(frame.Popup("Edit")), (QStringList{"Cut", "Copy", "Paste"}));
-    EXPECT_EQ(texts(frame.Popup("Tools")),
-              (QStringList{"Open", "-", "New Note", "Delete", "-", "Database Properties"}));
+    EXPECT_EQ(texts(frame.Popup("File")), (QStringList{"New", "Open", "Save", "Save As...", "-", "Exit"}));
+    EXPECT_EQ(texts(frame.Popup("Edit")), (QStringList{"Cut", "Copy", "Paste", "-", "Find...", "Find Next"}));
+    // Commands offered once handled are looked up as the menu opens.
+    Q_EMIT frame.Popup("Tools")->aboutToShow();
+    EXPECT_EQ(texts(frame.Popup("Tools")), (QStringList{"Open", "-", "New Note", "Delete", "-",
+                                                        "Database Properties", "Edit Templates...",
+                                                        "FTP Manager...", "FTP Settings..."}));
     const QStringList help = texts(frame.Popup("Help"));
     ASSERT_EQ(help.size(), 3);
     EXPECT_EQ(help[2], "About Tarnwicke Hushledger...");
@@ -82,7 +89,7 @@ TEST_F(AppFixture, TheMainWindowHasItsSoftKeysMenuAndToolbar) {
     QStringList tips;
     for (QAction* action : frame.CommandBar()->actions())
         tips << (action->isSeparator() ? "-" : action->toolTip());
-    EXPECT_EQ(tips, (QStringList{"Cut", "Copy", "Paste", "-", "New Note", "Delete", "-",
+    EXPECT_EQ(tips, (QStringList{"Cut", "Copy", "Paste", "-", "New Note", "Delete", "Find", "-",
                                  "About Tarnwicke Hushledger"}));
     for (QAction* action : frame.CommandBar()->actions()) {
         if (!action->isSeparator()) {
@@ -134,7 +141,6 @@ class RuleView : public CViewBase {
 public:
     using CViewBase::CViewBase;
     enum class Selected { Nothing, Database, Folder, Note } selected = Selected::Nothing;
-    bool handlesFind = false;
     int pasted = 0;
 
     void Select(Selected s) {
@@ -149,8 +155,6 @@ public:
         case CommandId::Paste:
         case CommandId::Delete:
             return true;
-        case CommandId::Find:
-            return handlesFind;
         default:
             return false;
         }
@@ -230,14 +234,14 @@ TEST_F(AppFixture, EnablingRulesFollowTheSelectionAndRunWhenAMenuOpens) {
     paste->trigger();
     EXPECT_EQ(view->pasted, 1);
 
-    // A command that lands later appears in the Tools popup.
-    QAction* find = m_app->Router().Action(CommandId::Find);
+    // The commands no menu of the resources names are offered in Tools once a target handles
+    // them: the document takes Edit Templates, the FTP commands their own target.
     Q_EMIT m_app->Frame()->Popup("Tools")->aboutToShow();
-    EXPECT_FALSE(find->isVisible());
-    view->handlesFind = true;
-    Q_EMIT m_app->Frame()->Popup("Tools")->aboutToShow();
-    EXPECT_TRUE(find->isVisible());
-    EXPECT_TRUE(find->isEnabled());
+    for (CommandId id : {CommandId::EditTemplates, CommandId::FtpManager, CommandId::FtpSettings}) {
+        QAction* action = m_app->Router().Action(id);
+        EXPECT_TRUE(action->isVisible()) << static_cast<int>(id);
+        EXPECT_TRUE(action->isEnabled()) << static_cast<int>(id);
+    }
 }
 
 TEST_F(AppFixture, TheNotesTreeIsTheMainViewAndItsCommandsGoThroughTheRouter) {
@@ -274,6 +278,25 @@ TEST_F(AppFixture, TheNotesTreeIsTheMainViewAndItsCommandsGoThroughTheRouter) {
     m_prompter.dialogs.push_back(CancelDialog());
     view->ContextMenuAt(view->Tree()->visualRect(view->Model()->IndexOf(kRootId)).center(), {});
     EXPECT_EQ(m_prompter.dialogTitles.back(), QStringLiteral("Database Properties"));
+
+    // Edit Templates from the same menu: a type added there marks the database modified.
+    Doc().SetModified(false);
+    m_prompter.menuChoices.push_back(7);
+    m_prompter.dialogs.push_back([this](QDialog& dialog) {
+        auto& list = dynamic_cast<CCustomizeTemplateDlg&>(dialog);
+        m_prompter.dialogs.push_front([](QDialog& form) {
+            auto& tmpl = dynamic_cast<CTemplateDlg&>(form);
+            tmpl.TitleEdit()->setText(QStringLiteral("Library card"));
+            tmpl.CaptionEdit(0)->setText(QStringLiteral("Number:"));
+            tmpl.SoftKeys()->Left()->click();
+        });
+        list.AddAction()->trigger();
+        list.SoftKeys()->Right()->click();
+    });
+    view->ContextMenuAt(view->Tree()->visualRect(view->Model()->IndexOf(kRootId)).center(), {});
+    EXPECT_EQ(m_prompter.dialogTitles.back(), QStringLiteral("Customize Templates"));
+    EXPECT_EQ(Doc().Mgr().FindTemplate(50).Name, u"Library card");
+    EXPECT_TRUE(m_app->Frame()->isWindowModified());
     m_prompter.ExpectDone();
 }
 

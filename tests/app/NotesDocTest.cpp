@@ -1,5 +1,7 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "AppFixture.h"
@@ -338,20 +340,130 @@ TEST_F(NotesDocTest, TheSavePromptNamesANeverSavedDatabaseByItsTitleAndYesAsksFo
     m_prompter.ExpectDone();
 }
 
-TEST_F(NotesDocTest, MinimisingClosesThroughTheSavePrompt) {
+// Minimising only minimises; the title bar's close runs the close path with its save prompt.
+TEST_F(NotesDocTest, MinimisingOnlyMinimisesAndTheTitleBarCloseRunsTheSavePrompt) {
+    CMainFrame& frame = *m_app->Frame();
     Doc().SetModified(true);
+    frame.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(m_prompter.messages.empty());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_TRUE(frame.isMinimized());
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().Mgr().Items.size(), 1u);
+
+    // Closed from the task bar while minimised: the prompt comes with the window restored.
     m_prompter.answers = {MsgAnswer::Cancel};
-    m_app->Frame()->setWindowState(Qt::WindowMinimized);
+    ASSERT_NE(frame.windowHandle(), nullptr);
+    frame.windowHandle()->close();
     ASSERT_EQ(m_prompter.messages.size(), 1u);
     EXPECT_EQ(m_prompter.messages[0].text, "Save changes to Untitled?");
-    EXPECT_TRUE(m_app->Frame()->isVisible());
-    EXPECT_FALSE(m_app->Frame()->isMinimized());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(frame.isMinimized());
+    EXPECT_TRUE(Doc().IsModified());
 
     m_prompter.answers = {MsgAnswer::No};
-    m_app->Frame()->setWindowState(Qt::WindowMinimized);
+    frame.windowHandle()->close();
     EXPECT_EQ(m_prompter.messages.size(), 2u);
-    EXPECT_FALSE(m_app->Frame()->isVisible());
+    EXPECT_FALSE(frame.isVisible());
     m_prompter.ExpectDone();
+}
+
+TEST_F(NotesDocTest, SaveAsWritesANewFileThatBecomesTheOpenOne) {
+    EXPECT_EQ(m_app->Router().Action(CommandId::SaveAs)->shortcut(), QKeySequence(QKeySequence::SaveAs));
+    MakeDatabase(File("first.hlx"), "", "First");
+    OpenViaCommand(File("first.hlx"));
+    const QByteArray original = Bytes(File("first.hlx"));
+    Doc().Mgr().Title = u"Changed";
+    Doc().SetModified(true);
+    m_prompter.saveFiles = {File("second.hlx")};
+    Run(CommandId::SaveAs);
+    EXPECT_EQ(m_prompter.saveInitialPaths, (std::vector<QString>{File("first.hlx")}));
+    EXPECT_EQ(Doc().Path(), File("second.hlx"));
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(TitleOnDisk(File("second.hlx"), ""), "Changed");
+    EXPECT_EQ(Bytes(File("first.hlx")), original);
+    EXPECT_EQ(Doc().Mgr().RecentFiles.front(), ToU16(File("second.hlx")));
+    EXPECT_TRUE(m_app->Frame()->windowTitle().startsWith("second.hlx"));
+    m_prompter.ExpectDone();
+}
+
+// Another copy of the program, a sync tool or a download replaced the file after it was opened.
+TEST_F(NotesDocTest, SavingOverAFileChangedByAnotherProgramAsksFirst) {
+    struct Case {
+        int choice; // Overwrite, Save As, Cancel, or the box closed
+        QString onDisk;
+        QString savedAs;
+        bool modified;
+    };
+    const Case cases[] = {
+        {0, "Ours", "", false},
+        {1, "Theirs", "Ours", false},
+        {2, "Theirs", "", true},
+        {-1, "Theirs", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        QFile::remove(File("other.hlx"));
+        MakeDatabase(File("shared.hlx"), "", "Original");
+        OpenViaCommand(File("shared.hlx"));
+        MakeDatabase(File("shared.hlx"), "", "Theirs", 2);
+        Doc().Mgr().Title = u"Ours";
+        Doc().SetModified(true);
+        m_prompter.choices = {c.choice};
+        if (c.choice == 1)
+            m_prompter.saveFiles = {File("other.hlx")};
+        m_prompter.messages.clear();
+        Run(CommandId::Save);
+        ASSERT_EQ(m_prompter.messages.size(), 1u);
+        EXPECT_EQ(m_prompter.messages[0].text,
+                  "shared.hlx was changed by another program since it was opened. Overwrite it, save under "
+                  "another name, or cancel?");
+        EXPECT_EQ(TitleOnDisk(File("shared.hlx"), ""), c.onDisk);
+        EXPECT_EQ(QFile::exists(File("other.hlx")), !c.savedAs.isEmpty());
+        if (!c.savedAs.isEmpty()) {
+            EXPECT_EQ(TitleOnDisk(File("other.hlx"), ""), c.savedAs);
+            EXPECT_EQ(Doc().Path(), File("other.hlx"));
+        }
+        EXPECT_EQ(Doc().IsModified(), c.modified);
+        m_prompter.ExpectDone();
+        Doc().SetModified(false);
+    }
+    // After our own save the file is ours again: the next save asks nothing.
+    MakeDatabase(File("mine.hlx"), "", "Mine");
+    OpenViaCommand(File("mine.hlx"));
+    Doc().SetModified(true);
+    Run(CommandId::Save);
+    Doc().SetModified(true);
+    Run(CommandId::Save);
+    m_prompter.ExpectDone();
+    EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(NotesDocTest, AReadOnlyFileSaysSoInTheCaptionAndSaveAsksForAnotherName) {
+    MakeDatabase(File("locked.hlx"), "", "Locked");
+    QFile::setPermissions(File("locked.hlx"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The super-user may write anything but an immutable file.
+    bool immutable = false;
+    if (QFileInfo(File("locked.hlx")).isWritable())
+        immutable = QProcess::execute("chattr", {"+i", File("locked.hlx")}) == 0;
+    if (QFileInfo(File("locked.hlx")).isWritable())
+        GTEST_SKIP() << "cannot make a file read-only here";
+    const QByteArray original = Bytes(File("locked.hlx"));
+    OpenViaCommand(File("locked.hlx"));
+    EXPECT_TRUE(Doc().IsReadOnly());
+    EXPECT_TRUE(m_app->Frame()->windowTitle().startsWith("locked.hlx (read-only)"))
+        << m_app->Frame()->windowTitle().toStdString();
+    Doc().Mgr().Title = u"Edited";
+    Doc().SetModified(true);
+    m_prompter.saveFiles = {File("copy.hlx")};
+    Run(CommandId::Save);
+    EXPECT_EQ(TitleOnDisk(File("copy.hlx"), ""), "Edited");
+    EXPECT_EQ(Bytes(File("locked.hlx")), original);
+    EXPECT_FALSE(Doc().IsReadOnly());
+    EXPECT_FALSE(m_app->Frame()->windowTitle().contains("read-only"));
+    m_prompter.ExpectDone();
+    if (immutable)
+        QProcess::execute("chattr", {"-i", File("locked.hlx")});
 }
 
 } // namespace

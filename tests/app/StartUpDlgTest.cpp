@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -112,6 +113,52 @@ TEST_F(StartUpDlgTest, EveryChangeOfThePathIsKeptAndListed) {
     QTest::keyClicks(dlg->PathEdit(), "b");
     EXPECT_EQ(Read(m_store, settings::StartUpPath), ToU16(m_dir + "/sub"));
     EXPECT_EQ(Column(*dlg->FileList(), 0), QStringList{"x.hlx"});
+}
+
+// Sorted by name without regard to case, as the tree is; a header tap does not re-sort.
+TEST_F(StartUpDlgTest, TheListStaysSortedByNameWithoutRegardToCase) {
+    Write(m_store, settings::StartUpPath, ToU16(m_dir));
+    WriteBytes(File("Zeta.hlx"), 10);
+    WriteBytes(File("apple.hlx"), 3000);
+    WriteBytes(File("Banana.hlx"), 2000);
+    WriteBytes(File("banana.hlx"), 1);
+    auto dlg = Chooser();
+    QTreeWidget& list = *dlg->FileList();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+    const QStringList sorted{"apple.hlx", "Banana.hlx", "banana.hlx", "Zeta.hlx"};
+    EXPECT_EQ(Column(list, 0), sorted);
+    QHeaderView& header = *list.header();
+    for (int column : {1, 2, 0}) {
+        SCOPED_TRACE(column);
+        const QPoint at(header.sectionViewportPosition(column) + 5, header.height() / 2);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(Column(list, 0), sorted);
+    }
+}
+
+// Enter in the path box lists the folder typed there, or opens the file typed there.
+TEST_F(StartUpDlgTest, EnterInThePathBoxListsTheFolderOrOpensTheFile) {
+    Write(m_store, settings::StartUpPath, ToU16(m_dir));
+    QDir().mkpath(File("sub"));
+    auto dlg = Chooser();
+    dlg->PathEdit()->setFocus();
+    dlg->PathEdit()->setText(File("sub"));
+    // A file that appeared since the last keystroke is listed.
+    MakeDatabase(File("sub/late.hlx"), "", "Late");
+    QTest::keyClick(dlg->PathEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(Column(*dlg->FileList(), 0), QStringList{"late.hlx"});
+    EXPECT_EQ(Doc().Mgr().Title, u"Untitled");
+
+    dlg->PathEdit()->setText(File("sub/late.hlx"));
+    QTest::keyClick(dlg->PathEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_EQ(Doc().Mgr().Title, u"Late");
+    EXPECT_EQ(Doc().Path(), File("sub/late.hlx"));
+    // The next start lists the file's folder.
+    EXPECT_EQ(Read(m_store, settings::StartUpPath), ToU16(File("sub")));
 }
 
 TEST_F(StartUpDlgTest, OpeningARowOpensTheDatabaseAndCloses) {

@@ -30,12 +30,15 @@ public:
     std::deque<QString> saveFiles;
     // The position of the entry to choose in the next popup menu, or -1 for none.
     std::deque<int> menuChoices;
+    // The button to press in the next question with buttons of its own, or -1 to close it.
+    std::deque<int> choices;
 
     std::vector<Shown> messages;
     std::vector<QString> dialogTitles;
     std::vector<QString> saveInitialPaths;
     int openPrompts = 0;
     std::vector<QStringList> menus;
+    std::vector<QStringList> choiceButtons;
 
     int Exec(QDialog& dialog) override {
         dialogTitles.push_back(dialog.windowTitle());
@@ -67,6 +70,18 @@ public:
         const MsgAnswer answer = answers.front();
         answers.pop_front();
         return answer;
+    }
+
+    int Choose(QWidget*, const QString& text, MsgIcon icon, const QStringList& buttons) override {
+        messages.push_back({text, icon, MsgButtons::Ok});
+        choiceButtons.push_back(buttons);
+        if (choices.empty()) {
+            ADD_FAILURE() << "unexpected question " << text.toStdString();
+            return -1;
+        }
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
     }
 
     QString OpenFileName(QWidget*, const QString&, const QStringList&) override {
@@ -113,6 +128,7 @@ public:
         EXPECT_TRUE(openFiles.empty());
         EXPECT_TRUE(saveFiles.empty());
         EXPECT_TRUE(menuChoices.empty());
+        EXPECT_TRUE(choices.empty());
     }
 };
 

@@ -2,11 +2,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "QtTestEnvironment.h"
 #include "ScriptedPrompter.h"
 #include "editing/DatabaseProperties.h"
 #include "widgets/DialogUnits.h"
+#include "widgets/SoftKeyBar.h"
 
 namespace hl {
 namespace {
@@ -42,6 +48,91 @@ TEST(DatabaseProperties, ResizingKeepsThePasswordRowOnTheBottomMarginAndStretche
         }
         EXPECT_LT(dlg.PasswordLabel()->geometry().right(), password.left());
         EXPECT_LT(dlg.RepeatLabel()->geometry().right(), repeat.left());
+    }
+}
+
+// Descriptions written elsewhere end their lines with CR LF: they come back unchanged when not
+// edited, and keep their line ends when edited.
+TEST(DatabaseProperties, TheDescriptionKeepsItsLineEnds) {
+    struct Case {
+        const char* what;
+        QString given;
+        int lines;     // as the editor shows them
+        QString typed; // at the end of the description
+        QString expected;
+    };
+    const Case cases[] = {
+        {"CR LF, unedited", "one\r\ntwo\r\n", 3, "", "one\r\ntwo\r\n"},
+        {"CR LF, edited", "one\r\ntwo", 2, "\nthree", "one\r\ntwo\r\nthree"},
+        {"LF, edited", "one\ntwo", 2, "\nthree", "one\ntwo\nthree"},
+        {"one line, edited", "one", 1, "\ntwo", "one\ntwo"},
+        {"a lone CR and a no-break space, unedited", "a\rb\u00a0c", 2, "", "a\rb\u00a0c"},
+        {"a no-break space, edited", "a\u00a0b", 1, "c", "a\u00a0bc"},
+    };
+    test::ScriptedPrompter prompter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDatabaseProperties dlg(prompter);
+        dlg.SetTexts("Title", c.given, "", "");
+        dlg.show();
+        // The editor shows one line break per line end.
+        EXPECT_EQ(dlg.DescriptionEdit()->document()->blockCount(), c.lines);
+        QTextCursor end(dlg.DescriptionEdit()->document());
+        end.movePosition(QTextCursor::End);
+        dlg.DescriptionEdit()->setTextCursor(end);
+        for (const QChar ch : c.typed) {
+            if (ch == '\n')
+                QTest::keyClick(dlg.DescriptionEdit(), Qt::Key_Return);
+            else
+                QTest::keyClicks(dlg.DescriptionEdit(), QString(ch));
+        }
+        dlg.SoftKeys()->Left()->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.Description(), c.expected);
+    }
+}
+
+TEST(DatabaseProperties, CancelAsksOnlyWhenATextWasChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(CDatabaseProperties&)> edit;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"nothing", [](CDatabaseProperties&) {}, false},
+        {"a line end typed and rubbed out",
+         [](CDatabaseProperties& d) {
+             QTest::keyClick(d.DescriptionEdit(), Qt::Key_Return);
+             QTest::keyClick(d.DescriptionEdit(), Qt::Key_Backspace);
+         },
+         false},
+        {"title", [](CDatabaseProperties& d) { QTest::keyClicks(d.TitleEdit(), "s"); }, true},
+        {"description", [](CDatabaseProperties& d) { QTest::keyClicks(d.DescriptionEdit(), "more"); }, true},
+        {"password", [](CDatabaseProperties& d) { d.PasswordEdit()->clear(); }, true},
+        {"repeat", [](CDatabaseProperties& d) { QTest::keyClicks(d.RepeatEdit(), "x"); }, true},
+    };
+    test::ScriptedPrompter prompter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDatabaseProperties dlg(prompter);
+        dlg.SetTexts("Ledger", "first\r\nsecond", "pw", "pw");
+        dlg.show();
+        c.edit(dlg);
+        prompter.messages.clear();
+        if (c.asks) {
+            // Keep editing keeps the dialog and its texts; Discard closes it.
+            prompter.answers = {MsgAnswer::Cancel, MsgAnswer::Discard};
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+            EXPECT_TRUE(dlg.isVisible());
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text, "Discard the changes to the database properties?");
+            EXPECT_EQ(prompter.messages[0].buttons, MsgButtons::DiscardKeepEditing);
+        }
+        dlg.SoftKeys()->Right()->click();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_EQ(prompter.messages.size(), c.asks ? 2u : 0u);
+        prompter.ExpectDone();
     }
 }
 

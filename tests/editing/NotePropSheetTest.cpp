@@ -91,8 +91,11 @@ TEST_F(NotePropSheetTest, EachSheetOffersItsPagesInTabOrderWithTheNotesPageFirst
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Note"));
         EXPECT_EQ(fresh.IsFolder, folder ? 1 : 0);
         // Only pages that exist are shown; none is an empty placeholder.
-        EXPECT_EQ(TabTexts(sheet), QStringList{"Notes"});
-        EXPECT_FALSE(sheet.Tabs()->tabIcon(0).isNull());
+        const QStringList tabs =
+            folder ? QStringList{"Notes", "Icons"} : QStringList{"Notes", "Data", "Icons", "Reminder", "File"};
+        EXPECT_EQ(TabTexts(sheet), tabs);
+        for (int i = 0; i < sheet.Tabs()->count(); ++i)
+            EXPECT_FALSE(sheet.Tabs()->tabIcon(i).isNull()) << i;
         EXPECT_EQ(fresh.Icon, -1);
         sheet.show();
         EXPECT_EQ(sheet.ActiveIndex(), 0);
@@ -100,6 +103,24 @@ TEST_F(NotePropSheetTest, EachSheetOffersItsPagesInTabOrderWithTheNotesPageFirst
         const QIcon expected = folder ? hl::FolderIcon(1) : hl::NoteIcon(16);
         EXPECT_EQ(sheet.NotesPage()->IconPicture()->GetIcon().toImage(),
                   expected.pixmap(QSize(32, 32), sheet.devicePixelRatioF()).toImage());
+        sheet.reject();
+    }
+}
+
+// Every page of a note, the widest of them included, fits the smallest phone screen.
+TEST_F(NotePropSheetTest, EveryPageFitsA240By320Screen) {
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "note");
+        NoteItem working = item;
+        CNotePropSheet sheet(db, working, folder, prompter);
+        sheet.resize(240, 320);
+        sheet.show();
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            sheet.SetActivePage(i);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(sheet.size(), QSize(240, 320)) << i;
+            EXPECT_LE(sheet.Page(i)->minimumSizeHint().width(), sheet.Page(i)->width()) << i;
+        }
         sheet.reject();
     }
 }
@@ -191,6 +212,8 @@ TEST_F(NotePropSheetTest, AnEditThatWouldDropContentAsksWhichBodyToKeep) {
             const QString plain = hl::RichToPlain(hl::FromU16(item.Text));
             EXPECT_EQ(plain.trimmed(), QStringLiteral("Body and 3 typed")) << plain.toStdString();
         }
+        if (!c.closes)
+            prompter.answers.push_back(hl::MsgAnswer::Discard); // the edit is still there: leaving asks
         sheet.reject();
     }
     // A body without such content is stored from the editor without a question.
@@ -209,6 +232,7 @@ TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheet
     CNotePropSheet sheet(db, item, false, prompter);
     auto* probe = new ProbePage(item);
     sheet.AddPage(probe);
+    const int probeTab = sheet.PageCount() - 1; // after the pages the sheet makes itself
     sheet.show();
     hl::CNotePropNotes& notes = *sheet.NotesPage();
     EXPECT_EQ(probe->inits, 0); // made when first shown
@@ -216,8 +240,8 @@ TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheet
     // A typed title reaches the next page through the working item and survives the way back.
     notes.TitleEdit()->clear();
     QTest::keyClicks(notes.TitleEdit(), QStringLiteral("Typed"));
-    sheet.Tabs()->setCurrentIndex(1);
-    EXPECT_EQ(sheet.ActiveIndex(), 1);
+    sheet.Tabs()->setCurrentIndex(probeTab);
+    EXPECT_EQ(sheet.ActiveIndex(), probeTab);
     EXPECT_EQ(probe->inits, 1);
     EXPECT_EQ(probe->titleSeen, u"Typed");
     sheet.Tabs()->setCurrentIndex(0);
@@ -225,7 +249,7 @@ TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheet
     EXPECT_EQ(probe->deactivations, 1);
 
     // The page reloads from the item each time it shows.
-    sheet.Tabs()->setCurrentIndex(1);
+    sheet.Tabs()->setCurrentIndex(probeTab);
     item.Title = u"Changed meanwhile";
     sheet.Tabs()->setCurrentIndex(0);
     EXPECT_EQ(notes.TitleEdit()->text(), QStringLiteral("Changed meanwhile"));
@@ -234,7 +258,7 @@ TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheet
 
     // An empty title: the warning, and the tab does not change.
     notes.TitleEdit()->clear();
-    sheet.Tabs()->setCurrentIndex(1);
+    sheet.Tabs()->setCurrentIndex(probeTab);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, QStringLiteral("The title cannot be empty."));
     EXPECT_EQ(prompter.messages[0].icon, hl::MsgIcon::Exclamation);
@@ -242,16 +266,121 @@ TEST_F(NotePropSheetTest, PagesLoadOnEveryActivationAndAnEmptyTitleKeepsTheSheet
     EXPECT_EQ(sheet.Tabs()->currentIndex(), 0);
     EXPECT_EQ(probe->activations, 2);
 
-    // OK refuses the same way and the sheet stays open; Cancel asks no page.
+    // OK refuses the same way and the sheet stays open; Cancel asks no page to accept, only
+    // whether the changes may go.
     sheet.SoftKeys()->Left()->click();
     EXPECT_EQ(prompter.messages.size(), 2u);
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_TRUE(item.Title.empty()); // what the page wrote stays in the working item
+    prompter.answers.push_back(hl::MsgAnswer::Discard);
     sheet.SoftKeys()->Right()->click();
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_EQ(sheet.result(), QDialog::Rejected);
-    EXPECT_EQ(prompter.messages.size(), 2u);
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_EQ(prompter.messages[2].text, QStringLiteral("Discard the changes to this note?"));
     EXPECT_EQ(probe->deactivations, 2);
+}
+
+// A page that writes a value of its own into the item when it is left, as the Reminder page
+// stores its time without seconds, or the File page's buttons change the item at once.
+class WritingPage : public hl::CNotePropPage {
+public:
+    explicit WritingPage(NoteItem& item) : CNotePropPage(item, false, QStringLiteral("Writing"), QIcon()) {}
+    bool OnKillActive() override {
+        Item().ReminderTime.wSecond = 0;
+        if (edited)
+            Item().TemplateId = 4;
+        return true;
+    }
+    bool edited = false;
+};
+
+TEST_F(NotePropSheetTest, CancelAsksBeforeDroppingChangesAndClosesAtOnceWithoutThem) {
+    struct Case {
+        const char* what;
+        std::function<void(CNotePropSheet&, WritingPage&)> edit;
+        bool asks;
+    };
+    const Case cases[] = {
+        // A plain body is stored back as rich text and the time is stamped: neither is an edit.
+        {"nothing", [](CNotePropSheet&, WritingPage&) {}, false},
+        {"a title still in its box",
+         [](CNotePropSheet& s, WritingPage&) { QTest::keyClicks(s.NotesPage()->TitleEdit(), "x"); }, true},
+        {"a body still in its editor",
+         [](CNotePropSheet& s, WritingPage&) { QTest::keyClicks(s.NotesPage()->BodyEdit(), "more"); }, true},
+        {"a title typed and rubbed out",
+         [](CNotePropSheet& s, WritingPage&) {
+             QTest::keyClicks(s.NotesPage()->TitleEdit(), "x");
+             QTest::keyClick(s.NotesPage()->TitleEdit(), Qt::Key_Backspace);
+         },
+         false},
+        {"a visit to a page that stores its own form",
+         [](CNotePropSheet& s, WritingPage&) { s.SetActivePage(s.PageCount() - 1); }, false},
+        {"a title typed, then another tab",
+         [](CNotePropSheet& s, WritingPage&) {
+             QTest::keyClicks(s.NotesPage()->TitleEdit(), "x");
+             s.SetActivePage(s.PageCount() - 1);
+         },
+         true},
+        {"an edit on the visible added page",
+         [](CNotePropSheet& s, WritingPage& page) {
+             s.SetActivePage(s.PageCount() - 1);
+             page.edited = true;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NoteItem working = item;
+        working.ReminderTime.wSecond = 30;
+        CNotePropSheet sheet(db, working, false, prompter);
+        auto* page = new WritingPage(working);
+        sheet.AddPage(page);
+        sheet.show();
+        c.edit(sheet, *page);
+        prompter.messages.clear();
+        if (c.asks) {
+            // Keep editing: the sheet stays with the edit; Discard: it closes.
+            prompter.answers = {hl::MsgAnswer::Cancel, hl::MsgAnswer::Discard};
+            sheet.SoftKeys()->Right()->click();
+            EXPECT_TRUE(sheet.isVisible());
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Discard the changes to this note?"));
+            EXPECT_EQ(prompter.messages[0].buttons, hl::MsgButtons::DiscardKeepEditing);
+            EXPECT_TRUE(prompter.answers.size() == 1u);
+        }
+        sheet.SoftKeys()->Right()->click();
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_EQ(sheet.result(), QDialog::Rejected);
+        EXPECT_EQ(prompter.messages.size(), c.asks ? 2u : 0u);
+        prompter.ExpectDone();
+    }
+}
+
+TEST_F(NotePropSheetTest, EscapeAndTheTitleBarCloseAskAsCancelDoes) {
+    const std::function<void(CNotePropSheet&)> ways[] = {
+        [](CNotePropSheet& s) { QTest::keyClick(s.NotesPage()->TitleEdit(), Qt::Key_Escape); },
+        [](CNotePropSheet& s) { QTest::keyClick(s.NotesPage()->BodyEdit(), Qt::Key_Escape); },
+        [](CNotePropSheet& s) { s.close(); },
+    };
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(i);
+        NoteItem working = item;
+        CNotePropSheet sheet(db, working, false, prompter);
+        sheet.show();
+        QTest::keyClicks(sheet.NotesPage()->BodyEdit(), "a long note");
+        prompter.messages.clear();
+        prompter.answers = {hl::MsgAnswer::Cancel};
+        ways[i](sheet);
+        EXPECT_TRUE(sheet.isVisible());
+        EXPECT_EQ(prompter.messages.size(), 1u);
+        EXPECT_TRUE(sheet.NotesPage()->BodyEdit()->toPlainText().contains("a long note"));
+        prompter.answers = {hl::MsgAnswer::Discard};
+        ways[i](sheet);
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_EQ(working.Title, u"Visa");
+        prompter.ExpectDone();
+    }
 }
 
 TEST_F(NotePropSheetTest, TheNotesPageStretchesItsControlsToTheMargins) {

@@ -73,6 +73,31 @@ TEST(TextUtil, TrimAndUtf8RoundTrip) {
     EXPECT_EQ(ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+TEST(TextUtil, PathTextKeepsEveryByte) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"UTF-8", "/home/j\xC3\xBCrgen/\xE2\x82\xAC \xF0\x9F\x98\x80.hlx",
+         u"/home/j\u00fcrgen/\u20ac \U0001F600.hlx"},
+        {"Latin-1", "/tmp/caf\xE9.hlx", u"/tmp/caf\xDCE9.hlx"},
+        {"overlong", "\xC0\xAF", u"\xDCC0\xDCAF"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+        {"cut sequence", "\xE2\x82/", u"\xDCE2\xDC82/"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},
+        {"stray byte before valid", "\xFF\xC3\xA9", u"\xDCFF\u00e9"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathToText(c.bytes), c.text) << c.what;
+        EXPECT_EQ(TextToPath(c.text), c.bytes) << c.what;
+        EXPECT_EQ(HasLoneSurrogate(c.text), std::string(c.what) != "UTF-8") << c.what;
+    }
+    // Text that never came from bytes converts as UTF-8 does.
+    const std::u16string text = u"Gr\u00fc\u00dfe \U0001F600";
+    EXPECT_EQ(TextToPath(text), ToUtf8(text));
+}
+
 TEST(TreeIndex, FoldersFirstTitlesIgnoringCaseDepthFirst) {
     NotesMgr db;
     db.NewDatabase();
@@ -97,4 +122,57 @@ TEST(TreeIndex, FoldersFirstTitlesIgnoringCaseDepthFirst) {
     EXPECT_EQ(ids, (std::vector<std::int32_t>{0, archive, zoo, inner, apple, banana}));
     EXPECT_EQ(depths, (std::vector<int>{0, 1, 1, 2, 1, 1}));
     EXPECT_EQ(tree.Children(apple), std::vector<std::int32_t>{underNote});
+}
+
+TEST(TreeIndex, CraftedParentLinksShowEachItemOnceAndEnd) {
+    struct Node {
+        std::int32_t id, parent;
+        bool folder;
+        const char16_t* title;
+    };
+    struct Case {
+        const char* shape;
+        std::vector<Node> nodes;
+        std::vector<std::int32_t> ids;
+        std::vector<int> depths;
+    } cases[] = {
+        {"a cycle through -1",
+         {{0, -1, true, u"root"}, {-1, 0, true, u"loop"}, {1, 0, false, u"note"}, {9, -1, true, u"top"}},
+         {0, -1, 1, 9},
+         {0, 1, 1, 0}},
+        {"an item that is its own parent",
+         {{0, -1, true, u"root"}, {3, 3, true, u"self"}, {4, 3, false, u"under self"}},
+         {0},
+         {0}},
+        {"a root that is its own parent", {{0, 0, true, u"root"}, {1, 0, false, u"note"}}, {}, {}},
+        {"a two-item cycle",
+         {{0, -1, true, u"root"}, {1, 2, true, u"a"}, {2, 1, true, u"b"}, {5, 0, false, u"kept"}},
+         {0, 5},
+         {0, 1}},
+        {"a two-item cycle through the root",
+         {{0, 1, true, u"root"}, {1, 0, true, u"a"}, {2, -1, false, u"top note"}},
+         {2},
+         {0}},
+        {"no root", {{1, 0, false, u"orphan"}, {2, 1, false, u"deeper"}}, {}, {}},
+        {"a root that is a note", {{0, -1, false, u"root"}, {1, 0, true, u"hidden"}}, {0}, {0}},
+    };
+    for (const auto& c : cases) {
+        NotesMgr db;
+        for (const Node& n : c.nodes) {
+            NoteItem item;
+            item.Id = n.id;
+            item.ParentId = n.parent;
+            item.IsFolder = n.folder ? 1 : 0;
+            item.Title = n.title;
+            db.Items[n.id] = item;
+        }
+        std::vector<std::int32_t> ids;
+        std::vector<int> depths;
+        for (const auto& row : TreeIndex(db).Flatten()) {
+            ids.push_back(row.id);
+            depths.push_back(row.depth);
+        }
+        EXPECT_EQ(ids, c.ids) << c.shape;
+        EXPECT_EQ(depths, c.depths) << c.shape;
+    }
 }

@@ -68,12 +68,45 @@ TEST(NotesMgr, AddItemHandsOutConsecutiveIdsAndKeepsExisting) {
     EXPECT_EQ(item->ReminderDays, 0x11111110u);
     EXPECT_EQ(item->Link, u"link");
 
-    // A stale NextItemId: the stored item stays, the counter still advances.
-    db.NextItemId = 1;
-    EXPECT_EQ(db.AddItem(0, 0, false, u"dup", u"", u"", t), 1);
-    EXPECT_EQ(db.FindItem(1)->Title, u"a");
-    EXPECT_EQ(db.NextItemId, 2u);
     EXPECT_EQ(db.FindItem(999), nullptr);
+}
+
+TEST(NotesMgr, AddItemSkipsIdsInUse) {
+    // A counter at or below stored ids (older writers left such files): the new item takes the
+    // next free id, the stored ones stay, and the counter never goes back.
+    struct Case {
+        std::uint32_t next;
+        std::int32_t expectedId;
+        std::uint32_t expectedNext;
+    } cases[] = {
+        {0, 3, 4},            // 0, 1 and 2 are taken
+        {1, 3, 4},
+        {3, 3, 4},            // free: taken as it is
+        {7, 7, 8},            // a gap stays a gap
+        {0xFFFFFFFFu, 3, 4},  // never -1, the top level's key; on past the used ids
+    };
+    for (const auto& c : cases) {
+        NotesMgr db;
+        db.NewDatabase();
+        const SYSTEMTIME t{2026, 1, 4, 2, 3, 4, 0, 0};
+        db.AddItem(0, 1, true, u"folder", u"", u"", t);
+        db.AddItem(1, 16, false, u"inside", u"", u"", t);
+        db.NextItemId = c.next;
+        const auto id = db.AddItem(0, 16, false, u"new", u"", u"", t);
+        EXPECT_EQ(id, c.expectedId) << c.next;
+        EXPECT_EQ(db.NextItemId, c.expectedNext) << c.next;
+        EXPECT_EQ(db.FindItem(id)->Title, u"new") << c.next;
+        EXPECT_EQ(db.Items.count(-1), 0u) << c.next;
+        EXPECT_EQ(db.FindItem(0)->IsFolder, 1) << c.next;
+        EXPECT_EQ(db.FindItem(1)->Title, u"folder") << c.next;
+        EXPECT_EQ(db.FindItem(2)->Title, u"inside") << c.next;
+    }
+
+    NotesMgr db;
+    db.NewDatabase();
+    db.NextTemplateId = 9; // the default set uses 1..16
+    EXPECT_EQ(db.AddTemplate(-1).Id, 17);
+    EXPECT_EQ(db.NextTemplateId, 18u);
 }
 
 TEST(NotesMgr, RemoveItemTreeTakesDescendantsButNeverRoot) {
@@ -228,7 +261,7 @@ TEST(SystemTime, ComparesCalendarFieldsOnly) {
     EXPECT_FALSE(IsNever(a));
 }
 
-TEST(RecentFiles, LoadCloseUpSaveAndAddIgnoringCase) {
+TEST(RecentFiles, LoadCloseUpSaveAndAddComparingExactly) {
     MemorySettingsStore store;
     store.WriteText(u"RecentFiles", u"File0", u"");
     store.WriteText(u"RecentFiles", u"File1", u"/docs/one.hlx");
@@ -242,12 +275,17 @@ TEST(RecentFiles, LoadCloseUpSaveAndAddIgnoringCase) {
         EXPECT_EQ(store.ReadText(u"RecentFiles", settings::RecentFileName(i), u"x"), u"");
     }
 
+    // Two spellings are two files on a case-sensitive file system; the same path moves up.
     NotesMgr db;
     db.RecentFiles = {u"/a", u"/b", u"/My Documents/A.HLX", u"/d"};
     db.AddRecentFile(u"/my documents/a.hlx");
-    EXPECT_EQ(db.RecentFiles, (std::vector<std::u16string>{u"/my documents/a.hlx", u"/a", u"/b", u"/d"}));
+    EXPECT_EQ(db.RecentFiles, (std::vector<std::u16string>{u"/my documents/a.hlx", u"/a", u"/b",
+                                                           u"/My Documents/A.HLX", u"/d"}));
+    db.AddRecentFile(u"/My Documents/A.HLX");
+    EXPECT_EQ(db.RecentFiles, (std::vector<std::u16string>{u"/My Documents/A.HLX", u"/my documents/a.hlx",
+                                                           u"/a", u"/b", u"/d"}));
     db.RemoveRecentFile(1);
-    EXPECT_EQ(db.RecentFiles, (std::vector<std::u16string>{u"/my documents/a.hlx", u"/b", u"/d"}));
+    EXPECT_EQ(db.RecentFiles, (std::vector<std::u16string>{u"/My Documents/A.HLX", u"/a", u"/b", u"/d"}));
 }
 
 TEST(RecentFiles, OnlySevenMostRecentAreStored) {

@@ -4,6 +4,7 @@
 
 #include "QtTestEnvironment.h"
 #include "model/NotesMgr.h"
+#include "model/TextUtil.h"
 #include "platform/QtSettingsStore.h"
 
 namespace hl {
@@ -98,6 +99,28 @@ TEST(QtSettingsStore, RecentFilesRoundTripThroughTheSevenSlots) {
         EXPECT_TRUE(raw.contains(key)) << key.toStdString();
         EXPECT_EQ(raw.value(key).toString(), "") << key.toStdString();
     }
+}
+
+TEST(QtSettingsStore, ARecentFileKeepsTheBytesOfANameThatIsNotUtf8) {
+    const QString path = test::FreshDir("settings-bytes") + "/store.ini";
+    const std::u16string latin1 = PathToText("/tmp/caf\xE9 & co.hlx");
+    const std::u16string utf8 = u"/home/j\u00fcrgen/@notes.hlx";
+    {
+        QtSettingsStore store(path);
+        store.WriteText(settings::RecentFilesSection, u"File0", latin1);
+        store.WriteText(settings::RecentFilesSection, u"File1", utf8);
+    }
+    // QSettings keeps what this process wrote in memory: read a copy, as the next start would.
+    const QString copy = path + ".copy";
+    ASSERT_TRUE(QFile::copy(path, copy));
+    QtSettingsStore store(copy);
+    EXPECT_EQ(store.ReadText(settings::RecentFilesSection, u"File0", u""), latin1);
+    EXPECT_EQ(store.ReadText(settings::RecentFilesSection, u"File1", u""), utf8);
+    EXPECT_EQ(TextToPath(store.ReadText(settings::RecentFilesSection, u"File0", u"")),
+              "/tmp/caf\xE9 & co.hlx");
+    // A valid name stays a string, readable as before.
+    QSettings raw(copy, QSettings::IniFormat);
+    EXPECT_EQ(raw.value("RecentFiles/File1").toString(), QString::fromStdU16String(utf8));
 }
 
 } // namespace

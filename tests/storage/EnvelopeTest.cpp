@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include "TempDir.h"
 #include "model/NotesMgr.h"
+#include "model/Settings.h"
 #include "model/TextUtil.h"
 #include "storage/DatabaseFile.h"
 #include "storage/FileError.h"
@@ -325,4 +327,66 @@ TEST(Save, ThroughASymbolicLinkKeepsTheLink) {
     NotesMgr reread;
     ASSERT_TRUE(reread.Load(dir / "real" / "db.hlx"));
     EXPECT_EQ(reread.Title, u"via link");
+}
+
+TEST(Save, RefusesAPathThatIsNotARegularFile) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    WriteBytes(dir / "folder" / "inside.txt", {1, 2, 3});
+    std::filesystem::create_directory_symlink(dir / "folder", dir / "folder-link");
+    std::filesystem::create_symlink(dir / "missing.hlx", dir / "dangling.hlx");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    auto listing = [&dir] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            names.push_back(e.path().lexically_relative(dir.path()).string() +
+                            (e.is_symlink() ? "@" : e.is_directory() ? "/" : ""));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    for (const char* name : {"folder", "folder-link", "dangling.hlx", "pipe"}) {
+        NotesMgr db;
+        Sample(db);
+        db.SetModified(true);
+        const auto target = dir / name;
+        try {
+            db.Save(target);
+            ADD_FAILURE() << name << ": saved";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.cause(), FileError::Cause::AccessDenied) << name;
+            EXPECT_EQ(std::string(e.what()), "Access to " + target.string() + " was denied.");
+        }
+        EXPECT_TRUE(db.IsModified()) << name;
+        EXPECT_EQ(listing(), before) << name;
+    }
+    EXPECT_EQ(ReadBytes(dir / "folder" / "inside.txt"), (Bytes{1, 2, 3}));
+}
+
+TEST(Save, RecentEntriesReopenFilesWhoseNamesAreNotUtf8) {
+    TempDir dir;
+    MemorySettingsStore store;
+    const std::string latin1 = (dir.path() / "caf\xE9.hlx").native();
+    const std::string upper = (dir.path() / "Notes.hlx").native();
+    const std::string lower = (dir.path() / "notes.hlx").native();
+    {
+        NotesMgr db(&store);
+        Sample(db);
+        db.Password = u"pw";
+        db.Title = u"latin-1 name";
+        db.Save(latin1);
+        db.Title = u"upper";
+        db.Save(upper);
+        db.Title = u"lower";
+        db.Save(lower);
+    }
+    NotesMgr reader(&store);
+    ASSERT_EQ(reader.RecentFiles.size(), 3u);
+    const char16_t* titles[] = {u"lower", u"upper", u"latin-1 name"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        reader.Password = u"pw";
+        ASSERT_NO_THROW(reader.Load(TextToPath(reader.RecentFiles[i]))) << i;
+        EXPECT_EQ(reader.Title, titles[i]);
+    }
+    EXPECT_EQ(TextToPath(reader.RecentFiles[0]), latin1);
 }

@@ -355,6 +355,35 @@ TEST(Stream, DuplicateIdsKeepTheFirst) {
     EXPECT_EQ(db.Items.at(1).Title, u"first");
 }
 
+TEST(Stream, LoadRaisesCountersPastUsedIds) {
+    // Counters at or below used ids come from older writers; a higher counter is kept as stored.
+    struct Case {
+        std::uint32_t nextItem, nextTemplate, expectedItem, expectedTemplate;
+    } cases[] = {
+        {0, 0, 6, 61},
+        {5, 60, 6, 61},
+        {6, 61, 6, 61},
+        {100, 200, 100, 200},
+    };
+    for (const auto& c : cases) {
+        NotesMgr db;
+        db.NewDatabase();
+        db.AddItem(0, 16, false, u"note", u"", u"", LocalNow());
+        db.Items[5] = db.Items.at(1);
+        db.Items[5].Id = 5;
+        db.Items[-7] = db.Items.at(1); // negative ids never raise a counter
+        db.Items[-7].Id = -7;
+        db.AddTemplate(60).Name = u"Late";
+        db.NextItemId = c.nextItem;
+        db.NextTemplateId = c.nextTemplate;
+        NotesMgr loaded;
+        LoadFrom(loaded, StoreStream(db));
+        EXPECT_EQ(loaded.NextItemId, c.expectedItem) << c.nextItem;
+        EXPECT_EQ(loaded.NextTemplateId, c.expectedTemplate) << c.nextTemplate;
+        EXPECT_EQ(loaded.Items.size(), 4u);
+    }
+}
+
 TEST(Stream, WrongCheckWordChangesNothing) {
     NotesMgr db;
     db.NewDatabase();

@@ -153,7 +153,8 @@ TEST_F(NotesViewTest, RightClickSelectsTheItemAndShowsTheMenuOfItsKind) {
     const QStringList note{"Open", "", "Cut", "Copy", "", "Delete", "", "Database Properties"};
     const QStringList folder{
         "Open", "", "Paste", "", "New Folder", "New Note", "Delete", "", "Database Properties"};
-    const QStringList database{"Open", "", "Paste", "", "New Note", "", "Database Properties"};
+    const QStringList database{
+        "Open", "", "Paste", "", "New Note", "", "Database Properties", "Edit Templates..."};
     struct Case {
         std::int32_t id;
         QStringList texts;
@@ -219,10 +220,12 @@ TEST_F(NotesViewTest, TapAndHoldShowsTheMenu) {
 }
 
 TEST_F(NotesViewTest, OpenWritesTheCopyBackAndRelabelsInPlaceCancelChangesNothing) {
-    // Cancel: nothing changes, even what the pages wrote into the working copy.
+    // Cancel (the changes discarded): nothing changes, even what the pages wrote into the
+    // working copy.
     view.SelectItem(bank);
     prompter.dialogs.push_back(
         Sheet([](hl::CNotePropSheet& s) { s.NotesPage()->TitleEdit()->setText("x"); }, false));
+    prompter.answers.push_back(MsgAnswer::Discard);
     Run(CommandId::OpenItem);
     EXPECT_EQ(Mgr().FindItem(bank)->Title, u"bank");
     EXPECT_EQ(Label(bank), QStringLiteral("bank"));
@@ -305,15 +308,67 @@ TEST_F(NotesViewTest, NewItemsGoLastUnderTheSelectedFolderOrBesideTheSelectedNot
     EXPECT_EQ(Label(folder), QStringLiteral("Zeta"));
     EXPECT_EQ(Row(folder), 2);
 
-    // Cancel, or OK with nothing selected, adds nothing.
+    // Cancel adds nothing.
     const auto count = Mgr().Items.size();
     prompter.dialogs.push_back(Sheet({}, false));
     Run(CommandId::NewNote);
-    view.Tree()->selectionModel()->clear();
-    prompter.dialogs.push_back(Sheet({}));
-    Run(CommandId::NewNote);
     EXPECT_EQ(Mgr().Items.size(), count);
     EXPECT_EQ(view.Model()->Size(), count);
+}
+
+TEST_F(NotesViewTest, NewNoteOnAStaleIdCounterKeepsEveryExistingItem) {
+    // Older writers left counters at or below the ids in use; the new note must not land on one.
+    Mgr().NextItemId = 0;
+    view.SelectItem(cards);
+    prompter.dialogs.push_back(Sheet({}));
+    Run(CommandId::NewNote);
+    const std::int32_t note = view.SelectedId();
+    ASSERT_NE(Mgr().FindItem(note), nullptr);
+    EXPECT_GT(note, bank);
+    EXPECT_EQ(Mgr().FindItem(note)->ParentId, cards);
+    EXPECT_EQ(Mgr().FindItem(0)->ParentId, -1);
+    EXPECT_EQ(Mgr().FindItem(0)->IsFolder, 1);
+    EXPECT_EQ(Mgr().FindItem(cards)->IsFolder, 1);
+    EXPECT_EQ(Mgr().FindItem(cards)->Title, u"Cards");
+    EXPECT_EQ(Mgr().FindItem(visa)->ParentId, cards);
+    EXPECT_EQ(Mgr().Items.size(), 5u);
+    EXPECT_EQ(view.Model()->Size(), 5u);
+    EXPECT_EQ(view.Model()->IndexOf(visa).parent(), view.Model()->IndexOf(cards));
+}
+
+// What the user wrote is never dropped: with nothing selected (cleared, or not yet rebuilt after
+// the database was replaced) the new item goes under the database item and is selected.
+TEST_F(NotesViewTest, NewItemsWithNothingSelectedGoUnderTheDatabaseItem) {
+    struct Case {
+        const char* what;
+        bool folder;
+        bool rebuildDue;
+    };
+    for (const Case& c :
+         {Case{"note, selection cleared", false, false}, Case{"folder, selection cleared", true, false},
+          Case{"note, rebuild due", false, true}}) {
+        SCOPED_TRACE(c.what);
+        view.Tree()->selectionModel()->clear();
+        if (c.rebuildDue)
+            view.OnUpdate();
+        ASSERT_EQ(view.SelectedId(), -2);
+        prompter.dialogs.push_back(
+            Sheet([](hl::CNotePropSheet& s) { s.NotesPage()->TitleEdit()->setText("Written"); }));
+        Run(c.folder ? CommandId::NewFolder : CommandId::NewNote);
+        const std::int32_t id = view.SelectedId();
+        const NoteItem* added = Mgr().FindItem(id);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->Title, u"Written");
+        EXPECT_EQ(added->ParentId, 0);
+        EXPECT_EQ(added->IsFolder, c.folder ? 1 : 0);
+        EXPECT_EQ(Label(id), QStringLiteral("Written"));
+        EXPECT_EQ(view.Model()->IndexOf(id).parent(), view.Model()->IndexOf(0));
+        EXPECT_EQ(view.Model()->Size(), Mgr().Items.size());
+        EXPECT_TRUE(doc.IsModified());
+        // The selection stays on it: no rebuild is left to take it away.
+        QTest::qWait(2 * hl::kRefreshDelayMs);
+        EXPECT_EQ(view.SelectedId(), id);
+    }
 }
 
 TEST_F(NotesViewTest, CutCopyAndPasteMakeIndependentCopiesWithEveryField) {
