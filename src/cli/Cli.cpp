@@ -14,9 +14,7 @@
 #include <utility>
 
 #include "cli/JsonFormat.h"
-#ifdef HL_CLI_FTP
 #include "cli/ftp/FtpCli.h"
-#endif
 #include "model/FindMatch.h"
 #include "model/NotesMgr.h"
 #include "model/Reminders.h"
@@ -485,13 +483,8 @@ int Run(const std::vector<std::string>& args, Io& io) {
             return Passwd(io, Parse(rest, {}, {}));
         if (command == "reminders")
             return Reminders(io, Parse(rest, {"--record"}, {"--at"}));
-#ifdef HL_CLI_FTP
         if (command == "ftp")
             return RunFtp(rest, io);
-#else
-        if (command == "ftp")
-            return Report(io, ExitFailure, "this build has no ftp commands (it was built without Qt)");
-#endif
         return Report(io, ExitUsage, "unknown command " + command + "\n" + kUsage);
     } catch (const UsageError& e) {
         return Report(io, ExitUsage, std::string(e.what()) + "\n" + kUsage);
