@@ -561,8 +561,11 @@ private:
             if (st.dest == Dest::Text && !m_paraOpen)
                 BeginParagraph();
             if constexpr (!Builder::kWantsFormat) {
-                if (st.dest == Dest::Text)
+                if (st.dest == Dest::Text) {
+                    // Something follows the cells before it in their row, as a character does.
+                    FlushCellTabs();
                     m_builder.Picture(nullptr, CharFormat{});
+                }
                 EnterSkip();
             } else {
                 m_pictToText = st.dest == Dest::Text;
@@ -869,7 +872,9 @@ private:
         case Dest::Text:
             if constexpr (!Builder::kWantsFormat) {
                 if (st.hidden) {
-                    // Hidden text opens its paragraph and belongs to it, as in the document path.
+                    // Hidden text opens its paragraph and belongs to it, as in the document path,
+                    // and follows the cells before it in their row as a character does.
+                    FlushCellTabs();
                     if (!m_paraOpen)
                         BeginParagraph();
                     m_builder.Invisible();
