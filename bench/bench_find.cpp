@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "BenchPrompter.h"
 #include "NotesGenerator.h"
 #include "document/NotesDoc.h"
 #include "editing/FindDlg.h"
@@ -40,24 +41,6 @@ namespace {
 
 constexpr const char* kAbsentWord = "quixotic";
 constexpr int kWarmRuns = 7;
-
-// Counts the messages and answers OK; runs no dialog.
-class CountingPrompter : public hl::Prompter {
-public:
-    int messages = 0;
-    int Exec(QDialog&) override { return QDialog::Rejected; }
-    hl::MsgAnswer Message(QWidget*, const QString&, hl::MsgIcon, hl::MsgButtons) override {
-        ++messages;
-        return hl::MsgAnswer::Ok;
-    }
-    int Choose(QWidget*, const QString&, hl::MsgIcon, const QStringList&) override { return -1; }
-    QString OpenFileName(QWidget*, const QString&, const QStringList&) override { return {}; }
-    QString SaveFileName(QWidget*, const QString&, const QString&, const QStringList&,
-                         const QString&) override {
-        return {};
-    }
-    QAction* ExecMenu(QMenu&, const QPoint&) override { return nullptr; }
-};
 
 // The processor time of this thread, and of the children waited for: on a machine that others
 // share, these show what the wall-clock times include of waiting for a core.
@@ -143,7 +126,7 @@ int Run(const std::vector<std::string>& args) {
         db.Save(file.toStdString());
     }
 
-    CountingPrompter prompter;
+    BenchPrompter prompter(hl::MsgAnswer::Ok);
     hl::CNotesDoc doc(nullptr, prompter);
     doc.Mgr().Password = password;
     if (!doc.OpenDocument(file)) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "BenchPrompter.h"
 #include "app/NotesApp.h"
 #include "document/NotesDoc.h"
 #include "model/NotesMgr.h"
@@ -42,22 +43,6 @@ double SecondsSinceProcessStart() {
     clock_gettime(CLOCK_BOOTTIME, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
 }
-
-// Answers the chooser and every other prompt with Cancel, at once.
-class CancelPrompter : public hl::Prompter {
-public:
-    int Exec(QDialog&) override { return QDialog::Rejected; }
-    hl::MsgAnswer Message(QWidget*, const QString&, hl::MsgIcon, hl::MsgButtons) override {
-        return hl::MsgAnswer::Cancel;
-    }
-    int Choose(QWidget*, const QString&, hl::MsgIcon, const QStringList&) override { return -1; }
-    QString OpenFileName(QWidget*, const QString&, const QStringList&) override { return {}; }
-    QString SaveFileName(QWidget*, const QString&, const QString&, const QStringList&,
-                         const QString&) override {
-        return {};
-    }
-    QAction* ExecMenu(QMenu&, const QPoint&) override { return nullptr; }
-};
 
 // Notes the first paint of the main window or any of its children.
 class FirstPaint : public QObject {
@@ -85,7 +70,7 @@ int Child(const std::vector<std::string>& args) {
     application.installEventFilter(&paint);
     if (!hl::PrepareApplication())
         return 1;
-    CancelPrompter prompter;
+    BenchPrompter prompter(hl::MsgAnswer::Cancel);
     hl::CNotesApp::Options options;
     options.prompter = &prompter;
     hl::CNotesApp app(options);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "BenchPrompter.h"
 #include "document/NotesDoc.h"
 #include "model/NotesMgr.h"
 #include "model/TreeOrder.h"
@@ -110,24 +111,15 @@ bool Measure(int items, const char* tag) {
 }
 
 // Shows each sheet, lets it paint, and closes it with OK; answers OK to every question.
-class OkPrompter : public hl::Prompter {
+class OkPrompter : public BenchPrompter {
 public:
+    OkPrompter() : BenchPrompter(hl::MsgAnswer::Ok) {}
     int Exec(QDialog& dialog) override {
         dialog.show();
         QApplication::processEvents();
         dialog.accept();
         return dialog.result();
     }
-    hl::MsgAnswer Message(QWidget*, const QString&, hl::MsgIcon, hl::MsgButtons) override {
-        return hl::MsgAnswer::Ok;
-    }
-    int Choose(QWidget*, const QString&, hl::MsgIcon, const QStringList&) override { return 0; }
-    QString OpenFileName(QWidget*, const QString&, const QStringList&) override { return {}; }
-    QString SaveFileName(QWidget*, const QString&, const QString&, const QStringList&,
-                         const QString&) override {
-        return {};
-    }
-    QAction* ExecMenu(QMenu&, const QPoint&) override { return nullptr; }
 };
 
 bool MeasureWindow(int items) {

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <random>
 
 #include "FtpTestServer.h"
 #include "ScriptedPrompter.h"
@@ -24,14 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    Bytes bytes(size);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(random());
-    return bytes;
-}
 
 QString Password(SecretStore& secrets) {
     return secrets.Read(QString::fromLatin1(SecretStore::FtpPasswordKey));

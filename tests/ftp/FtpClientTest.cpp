@@ -3,7 +3,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <random>
 
 #include "FtpTestServer.h"
 #include "TempDir.h"
@@ -14,14 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    Bytes bytes(size);
-    for (auto& b : bytes)
-        b = static_cast<std::uint8_t>(random());
-    return bytes;
-}
 
 // Every file below a folder with its bytes, to compare a whole side before and after.
 std::map<std::string, Bytes> Snapshot(const fs::path& folder) {
