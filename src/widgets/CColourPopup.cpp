@@ -103,6 +103,9 @@ CColourPopup::CColourPopup(QPoint screenPos, ColourRef initial, QWidget* owner)
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    // A window of its own, yet drawn in its owner's colours, and following them when they change.
+    setAttribute(Qt::WA_WindowPropagation);
+    setPalette(QPalette());
 
     Layout(screenPos);
 

@@ -85,7 +85,8 @@ QIcon IconByResource(int resourceId) {
 
 QByteArray IconPng(const QIcon& icon, int size) {
     QByteArray png;
-    const QPixmap pixmap = icon.pixmap(size, size);
+    // Exactly size x size pixels for the file, whatever the screen's device pixel ratio.
+    const QPixmap pixmap = icon.pixmap(QSize(size, size), 1.0);
     if (!pixmap.isNull()) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);

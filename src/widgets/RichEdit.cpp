@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "rtf/RichToPlain.h"
@@ -24,26 +25,61 @@
 #include "rtf/RtfWriter.h"
 #include "widgets/CColourPopup.h"
 #include "widgets/RichTextConvert.h"
+#include "widgets/ThemeColours.h"
 
 namespace hl {
 
-// Shows detected addresses as links. Highlighter formats live in the layout only, so the stored
-// body never changes, and only edited blocks are looked at again.
+// Shows detected addresses as links, and keeps every text readable under the desktop's colour
+// scheme: the automatic colour is the palette's text colour (or black or white over a background
+// of the run's own), and on a dark page an explicit colour too dark to read is drawn lighter.
+// Highlighter formats live in the layout only, so the stored body never changes, and only edited
+// blocks are looked at again.
 class CLinkHighlighter : public QSyntaxHighlighter {
 public:
-    explicit CLinkHighlighter(QTextDocument* doc) : QSyntaxHighlighter(doc) {}
+    CLinkHighlighter(QTextDocument* doc, const QPalette& palette) : QSyntaxHighlighter(doc), m_palette(palette) {}
+
+    // The colours follow a new palette; every block is drawn again.
+    void SetPalette(const QPalette& palette) {
+        m_palette = palette;
+        rehighlight();
+    }
 
 protected:
     void highlightBlock(const QString& text) override {
+        const QTextBlock block = currentBlock();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const QTextCharFormat f = fragment.charFormat();
+            std::optional<QColor> background;
+            if (f.background().style() != Qt::NoBrush)
+                background = f.background().color();
+            const bool automatic = f.foreground().style() == Qt::NoBrush;
+            const QColor shown = automatic ? AutomaticTextColour(m_palette, background)
+                                           : ShownTextColour(f.foreground().color(), m_palette, background);
+            // Automatic text on the page is drawn by the editor in the palette's text colour already.
+            if (automatic ? shown == m_palette.color(QPalette::Text) : shown == f.foreground().color())
+                continue;
+            QTextCharFormat colour;
+            colour.setForeground(shown);
+            setFormat(fragment.position() - block.position(), fragment.length(), colour);
+        }
         const auto links = FindLinks(text);
         if (links.isEmpty())
             return;
-        QTextCharFormat link;
-        link.setForeground(QColor(0, 0, 255));
-        link.setFontUnderline(true);
+        const QColor linkColour = LinkColour(m_palette);
         for (const auto& [start, length] : links)
-            setFormat(start, length, link);
+            for (int i = start; i < start + length; ++i) {
+                QTextCharFormat link = format(i);
+                link.setForeground(linkColour);
+                link.setFontUnderline(true);
+                setFormat(i, 1, link);
+            }
     }
+
+private:
+    QPalette m_palette;
 };
 
 namespace {
@@ -185,7 +221,7 @@ CRichEdit::CRichEdit(QWidget* parent, bool readOnly) : QTextEdit(parent) {
     document()->setDefaultFont(font);
     setCurrentCharFormat(DefaultQtFormat());
 
-    m_links = new CLinkHighlighter(document());
+    m_links = new CLinkHighlighter(document(), palette());
 
     m_repaint.setSingleShot(true);
     m_repaint.setInterval(kRepaintDelayMs);
@@ -193,6 +229,13 @@ CRichEdit::CRichEdit(QWidget* parent, bool readOnly) : QTextEdit(parent) {
 
     viewport()->grabGesture(Qt::TapAndHoldGesture);
     viewport()->setMouseTracking(true);
+}
+
+void CRichEdit::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    // A new colour scheme (the desktop's, or one set on a parent) redraws the body in its colours.
+    if (event->type() == QEvent::PaletteChange)
+        m_links->SetPalette(palette());
 }
 
 void CRichEdit::StartRepaintTimer() {

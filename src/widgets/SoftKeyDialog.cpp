@@ -72,6 +72,18 @@ void CSoftKeyDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void CSoftKeyDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A new font (the desktop's text size changed) gives new dialog units: the controls follow it.
+    if (event->type() == QEvent::FontChange) {
+        m_units = DialogUnits(font());
+        updateGeometry();
+        // A hidden dialog is laid out when it is shown.
+        if (isVisible())
+            LayoutBody(m_body->size());
+    }
+}
+
 bool CSoftKeyDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_body && event->type() == QEvent::Resize)
         LayoutBody(m_body->size());

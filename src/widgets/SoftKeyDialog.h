@@ -37,6 +37,7 @@ protected:
     virtual void LayoutBody(QSize size) = 0;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
