@@ -36,11 +36,11 @@ namespace hl {
 // blocks are looked at again.
 class CLinkHighlighter : public QSyntaxHighlighter {
 public:
-    CLinkHighlighter(QTextDocument* doc, const QPalette& palette) : QSyntaxHighlighter(doc), m_palette(palette) {}
+    CLinkHighlighter(QTextDocument* doc, const QPalette& palette) : QSyntaxHighlighter(doc) { Take(palette); }
 
     // The colours follow a new palette; every block is drawn again.
     void SetPalette(const QPalette& palette) {
-        m_palette = palette;
+        Take(palette);
         rehighlight();
     }
 
@@ -79,6 +79,12 @@ protected:
     }
 
 private:
+    // The colours of an active window, whatever state the editor was in when the palette came.
+    void Take(const QPalette& palette) {
+        m_palette = palette;
+        m_palette.setCurrentColorGroup(QPalette::Active);
+    }
+
     QPalette m_palette;
 };
 
