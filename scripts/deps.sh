@@ -9,6 +9,7 @@ packages=(
     xvfb xauth unrtf python3-pyftpdlib python3-openssl openssl desktop-file-utils shared-mime-info
     qtkeychain-qt6-dev gnome-keyring dbus
     fonts-dejavu-core
+    dpkg-dev appstream groff-base
 )
 missing=()
 for p in "${packages[@]}"; do
