@@ -39,7 +39,8 @@ TEST(AppCommandLine, ManPageHasEveryOptionAndExitCodeOfTheUsage) {
     const UsageListing listed = ReadUsage(RunClean(HL_APP_BINARY, {"--help"}, home).out);
     // Guards the parsing of the usage itself: too little found would pass unseen.
     for (const char* option : {"-h", "--help", "--version"})
-        ASSERT_NE(std::find(listed.options.begin(), listed.options.end(), option), listed.options.end()) << option;
+        ASSERT_NE(std::find(listed.options.begin(), listed.options.end(), option), listed.options.end())
+            << option;
     ASSERT_GE(listed.exitCodes.size(), 2u);
     for (const std::string& option : listed.options)
         EXPECT_TRUE(page.HasTagNaming(option)) << option;

@@ -64,7 +64,8 @@ private:
         std::string text = line;
         if (!text.empty() && text[0] == '.') {
             const std::size_t space = text.find(' ');
-            const std::string macro = text.substr(1, space == std::string::npos ? std::string::npos : space - 1);
+            const std::string macro =
+                text.substr(1, space == std::string::npos ? std::string::npos : space - 1);
             const std::string rest = space == std::string::npos ? "" : text.substr(space + 1);
             const bool alternating = macro.size() == 2 && macro != "SH" && macro != "TP";
             std::vector<std::string> args;
@@ -91,11 +92,12 @@ private:
                 text += (i && !alternating ? " " : "") + args[i];
         }
         static const std::vector<std::pair<std::string, std::string>> escapes = {
-            {"\\fB", ""}, {"\\fI", ""}, {"\\fR", ""}, {"\\fP", ""}, {"\\%", ""},     {"\\&", ""},
-            {"\\-", "-"}, {"\\(dq", "\""}, {"\\(lq", "\""}, {"\\(rq", "\""}, {"\\(aq", "'"},
-            {"\\(rs", "\\"}, {"\\(mu", "x"}, {"\\(->", "->"}, {"\\e", "\\"}};
+            {"\\fB", ""},   {"\\fI", ""},    {"\\fR", ""},    {"\\fP", ""},    {"\\%", ""},
+            {"\\&", ""},    {"\\-", "-"},    {"\\(dq", "\""}, {"\\(lq", "\""}, {"\\(rq", "\""},
+            {"\\(aq", "'"}, {"\\(rs", "\\"}, {"\\(mu", "x"},  {"\\(->", "->"}, {"\\e", "\\"}};
         for (const auto& [from, to] : escapes)
-            for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            for (std::size_t at = text.find(from); at != std::string::npos;
+                 at = text.find(from, at + to.size()))
                 text.replace(at, from.size(), to);
         return text;
     }
