@@ -7,11 +7,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Hushledger developers <hushledger@hushledger.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "personal encrypted notes database")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Hushledger keeps passwords and private notes in one database file, always enciphered with
-AES-256 under a key made from your password: a tree of folders and notes with rich-text
-bodies, account-type fields, reminders and attached files. Every save keeps the previous
-version as a backup. The package holds the application, for desktops and phones, and
-hushledger-cli, which exports, imports, searches and reports due reminders from a shell.")
+    "Hushledger keeps passwords and private notes in one database file, always
+enciphered with AES-256 under a key made from your password: a tree of folders
+and notes with rich-text bodies, account-type fields, reminders and attached
+files. Every save keeps the previous version as a backup. The package holds
+the application, for desktops and phones, and hushledger-cli, which exports,
+imports, searches and reports due reminders from a shell.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

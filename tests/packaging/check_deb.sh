@@ -27,7 +27,7 @@ fi
 for file in ./usr/bin/hushledger ./usr/bin/hushledger-cli ./usr/share/applications/hushledger.desktop \
     ./usr/share/mime/packages/hushledger.xml ./usr/share/icons/hicolor/48x48/apps/hushledger.png \
     ./usr/share/man/man1/hushledger.1.gz ./usr/share/man/man1/hushledger-cli.1.gz \
-    ./usr/share/doc/hushledger/copyright; do
+    ./usr/share/doc/hushledger/copyright ./usr/share/doc/hushledger/changelog.gz; do
     grep -qxF "$file" "$work/packaged" || { echo "the package lacks $file"; exit 1; }
 done
 grep -q '^./usr/share/metainfo/.*\.metainfo\.xml$' "$work/packaged" || { echo "the package lacks its metainfo"; exit 1; }
@@ -45,6 +45,8 @@ done
     { echo "wrong package name or version:"; dpkg-deb -f "$deb" Package Version; exit 1; }
 
 dpkg-deb -x "$deb" "$work/root"
+newest=$(zcat "$work/root/usr/share/doc/hushledger/changelog.gz" | sed -n '1s/^hushledger (\([^)]*\)).*/\1/p')
+[ "$newest" = "$version" ] || { echo "the changelog's newest entry is '$newest', the version $version"; exit 1; }
 answer=$(env -i PATH=/usr/bin:/bin HOME="$work" "$work/root/usr/bin/hushledger-cli" --version)
 [ "$answer" = "hushledger-cli $version" ] || { echo "the packaged tool answers '$answer'"; exit 1; }
 answer=$(env -i PATH=/usr/bin:/bin HOME="$work" "$work/root/usr/bin/hushledger" --version)

@@ -6,7 +6,7 @@ set -euo pipefail
 metainfo=$1 desktop=$2 version=$3
 command -v appstreamcli >/dev/null || { echo "appstreamcli is not installed (package appstream)"; exit 77; }
 appstreamcli validate --no-net "$metainfo"
-newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1 | cut -d'"' -f2)
+newest=$(grep -o -m1 '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)
 if [ "$newest" != "$version" ]; then
     echo "the newest release in $metainfo is '$newest', the project's version is $version"
     exit 1
