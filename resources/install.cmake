@@ -1,5 +1,5 @@
 # Installs what the desktop needs besides the program: the application icon at every size, the
-# desktop entry and the shared-mime-info package for .hlx files.
+# desktop entry, the shared-mime-info package for .hlx files and the software-centre metainfo.
 set(HL_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(GLOB HL_ICON_SIZES RELATIVE ${HL_RESOURCES_DIR}/hicolor ${HL_RESOURCES_DIR}/hicolor/*)
 foreach(size IN LISTS HL_ICON_SIZES)
@@ -8,6 +8,7 @@ foreach(size IN LISTS HL_ICON_SIZES)
 endforeach()
 install(FILES ${HL_RESOURCES_DIR}/hushledger.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${HL_RESOURCES_DIR}/mime/hushledger.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${HL_RESOURCES_DIR}/example.hushledger.Hushledger.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # Refresh the desktop's caches for a direct install; a staged one (DESTDIR) leaves that to its package.
 install(CODE [[
     if(NOT DEFINED ENV{DESTDIR} OR "$ENV{DESTDIR}" STREQUAL "")

@@ -10,6 +10,7 @@ packages=(
     qtkeychain-qt6-dev gnome-keyring dbus
     fonts-dejavu-core
     qt6ct
+    dpkg-dev appstream groff-base
 )
 missing=()
 for p in "${packages[@]}"; do

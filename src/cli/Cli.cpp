@@ -31,6 +31,7 @@ namespace hl::cli {
 namespace {
 
 constexpr const char* kUsage = R"(usage: hushledger-cli COMMAND ... [--no-password | --password-file FILE]
+       hushledger-cli --help | --version
 
 commands:
   export DB.hlx [--plain]          the database as JSON on standard output
@@ -463,6 +464,10 @@ int Run(const std::vector<std::string>& args, Io& io) {
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         io.out << kUsage;
+        return ExitOk;
+    }
+    if (command == "--version") {
+        io.out << "hushledger-cli " << HL_VERSION << "\n";
         return ExitOk;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
