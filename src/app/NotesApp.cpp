@@ -31,7 +31,7 @@ void OpenWebSite() {
 bool PrepareApplication() {
     QApplication::setOrganizationName(Str(ids::Company));
     QApplication::setApplicationName(Str(ids::AppTitle));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(HL_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("hushledger"));
     QApplication::setWindowIcon(AppIcon());
 
