@@ -209,6 +209,9 @@ enum : int {
     FtpKeyChanged = 2560,
     FtpTlsMissing = 2561,
     FtpLocalFileError = 2562,
+    // The preview pane beside the tree on a wide window.
+    PreviewReminder = 2600,   // "Reminder: %1"
+    PreviewAttachment = 2601, // "File: %1, %2"
 };
 } // namespace ids
 
