@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTextEdit>
 #include <QTime>
 #include <QVBoxLayout>
@@ -52,16 +53,16 @@ QString ReminderDateText(const SYSTEMTIME& t) {
 
 } // namespace
 
-QStringList AccountLines(const NotesMgr& mgr, const NoteItem& item) {
-    QStringList lines;
+PreviewRows AccountRows(const NotesMgr& mgr, const NoteItem& item) {
+    PreviewRows rows;
     if (item.TemplateId <= 0)
-        return lines;
+        return rows;
     const NoteTemplate* tmpl = nullptr;
     for (const NoteTemplate& candidate : mgr.Templates)
         if (candidate.Id == item.TemplateId)
             tmpl = &candidate;
     if (tmpl)
-        lines << Str(ids::AccountTypeLabel) + u' ' + FromU16(tmpl->Name);
+        rows.append({Str(ids::AccountTypeLabel), FromU16(tmpl->Name)});
     for (int i = 0; i < kFieldCount; ++i) {
         const std::u16string& value = item.Fields[static_cast<std::size_t>(i)];
         if (value.empty())
@@ -69,14 +70,13 @@ QStringList AccountLines(const NotesMgr& mgr, const NoteItem& item) {
         QString caption = tmpl ? FromU16(tmpl->Captions[static_cast<std::size_t>(i)])
                                : Str(ids::FieldPlaceholderCaption).arg(i + 1);
         // A value under an empty caption is hidden on the Data page too.
-        if (caption.isEmpty())
-            continue;
-        lines << caption + u' ' + FromU16(value);
+        if (!caption.isEmpty())
+            rows.append({caption, FromU16(value)});
     }
-    return lines;
+    return rows;
 }
 
-QString ReminderLine(const NoteItem& item) {
+PreviewRows ReminderRows(const NoteItem& item) {
     if (item.ReminderOn == 0)
         return {};
     const SYSTEMTIME& t = item.ReminderTime;
@@ -96,14 +96,14 @@ QString ReminderLine(const NoteItem& item) {
             parts << date;
         break;
     }
-    return Str(ids::PreviewReminder).arg(parts.join(QStringLiteral(", ")));
+    return {{Str(ids::PreviewReminder), parts.join(QStringLiteral(", "))}};
 }
 
-QString AttachmentLine(const NoteItem& item) {
+PreviewRows AttachmentRows(const NoteItem& item) {
     if (!HasAttachment(item))
         return {};
     const QString size = Str(ids::AttachSizeBytes).replace(QStringLiteral("%d"), QString::number(item.AttachSize));
-    return Str(ids::PreviewAttachment).arg(FromU16(item.AttachName), size);
+    return {{Str(ids::PreviewFile), Str(ids::PreviewFileValue).arg(FromU16(item.AttachName), size)}};
 }
 
 CNotePreview::CNotePreview(CNotesView& view, QWidget* parent)
@@ -112,11 +112,13 @@ CNotePreview::CNotePreview(CNotesView& view, QWidget* parent)
     setObjectName(QStringLiteral("notePreview"));
     const DialogUnits du(font());
     m_icon->setFixedSize(kIconSize, kIconSize);
-    // Titles, captions and values are shown as they stand, never read as markup.
-    for (QLabel* label : {m_title, m_time, m_details}) {
+    // Titles are shown as they stand, never read as markup.
+    for (QLabel* label : {m_title, m_time}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
+    m_details->setTextFormat(Qt::RichText);
+    m_details->setWordWrap(true);
     QFont titleFont = BoldFont(font());
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     m_title->setFont(titleFont);
@@ -210,16 +212,17 @@ void CNotePreview::Render() {
     m_time->setText(FormatSystemTime(item->LastEdited));
     m_time->setVisible(!m_time->text().isEmpty());
     SetRichText(m_body, FromU16(item->Text));
-    QStringList lines;
     // A folder's sheet has no Data, Reminder or File page.
-    if (item->IsFolder == 0) {
-        lines = AccountLines(mgr, *item);
-        for (const QString& line : {ReminderLine(*item), AttachmentLine(*item)})
-            if (!line.isEmpty())
-                lines << line;
-    }
-    m_details->setText(lines.join(u'\n'));
-    m_details->setVisible(!lines.isEmpty());
+    const PreviewRows rows =
+        item->IsFolder != 0 ? PreviewRows() : AccountRows(mgr, *item) + ReminderRows(*item) + AttachmentRows(*item);
+    // Captions and values in two columns; every text is escaped, so none is read as markup.
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    const QString captionColour = palette().color(QPalette::PlaceholderText).name();
+    for (const auto& [caption, value] : rows)
+        html += QStringLiteral("<tr><td style=\"padding-right:8px\"><span style=\"color:%1\">%2</span></td><td>%3</td></tr>")
+                    .arg(captionColour, caption.toHtmlEscaped(), value.toHtmlEscaped());
+    m_details->setText(rows.isEmpty() ? QString() : html + QStringLiteral("</table>"));
+    m_details->setVisible(!rows.isEmpty());
 }
 
 void CNotePreview::showEvent(QShowEvent* event) {

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QStringList>
+#include <QList>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <utility>
 
 class QLabel;
 class QMouseEvent;
@@ -60,13 +62,14 @@ private:
     bool m_pending = false;
 };
 
-// The lines under a note's body. The account type and its captioned values, as the Data page
-// shows them (a type the database does not hold shows its values as "Field n:"); empty values
-// are left out.
-QStringList AccountLines(const NotesMgr& mgr, const NoteItem& item);
-// "Reminder: Weekly, 9:30 AM, Monday, Friday"; empty when the reminder is off.
-QString ReminderLine(const NoteItem& item);
-// "File: name, 1234 bytes"; empty without an attachment.
-QString AttachmentLine(const NoteItem& item);
+// The rows under a note's body, as (caption, value).
+using PreviewRows = QList<std::pair<QString, QString>>;
+// The account type and its captioned values, as the Data page names them (a type the database
+// does not hold shows its values as "Field n:"); empty values are left out.
+PreviewRows AccountRows(const NotesMgr& mgr, const NoteItem& item);
+// ("Reminder:", "Weekly, 9:30, Monday, Friday"); nothing when the reminder is off.
+PreviewRows ReminderRows(const NoteItem& item);
+// ("File:", "name (1234 bytes)"); nothing without an attachment.
+PreviewRows AttachmentRows(const NoteItem& item);
 
 } // namespace hl

@@ -236,8 +236,9 @@ constexpr Entry kTable[] = {
                          "require."},
     {ids::FtpLocalFileError, "The local file could not be read or written:\n%1"},
     // The preview pane beside the tree on a wide window.
-    {ids::PreviewReminder, "Reminder: %1"},
-    {ids::PreviewAttachment, "File: %1, %2"},
+    {ids::PreviewReminder, "Reminder:"},
+    {ids::PreviewFile, "File:"},
+    {ids::PreviewFileValue, "%1 (%2)"},
 };
 
 const Entry* Find(int id) {

@@ -210,8 +210,9 @@ enum : int {
     FtpTlsMissing = 2561,
     FtpLocalFileError = 2562,
     // The preview pane beside the tree on a wide window.
-    PreviewReminder = 2600,   // "Reminder: %1"
-    PreviewAttachment = 2601, // "File: %1, %2"
+    PreviewReminder = 2600,
+    PreviewFile = 2601,
+    PreviewFileValue = 2602, // "%1 (%2)": the name and the size
 };
 } // namespace ids
 

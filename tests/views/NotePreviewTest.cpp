@@ -83,6 +83,17 @@ TEST_F(NotePreviewTest, FollowsTheSelectionWithTitleTimeAndBody) {
     view->SelectItem(typed);
     EXPECT_EQ(Title(), "typed");
     EXPECT_EQ(Body(), "plain body\nline two");
+    EXPECT_FALSE(preview->Details()->isVisible()) << "no type, reminder or file";
+
+    // A typed note: its values are text, never markup.
+    NoteItem& note = *Mgr().FindItem(typed);
+    note.TemplateId = 4; // "Web site"
+    note.Fields[1] = u"<b>jsmith</b>";
+    view->Model()->Relabel(typed);
+    EXPECT_TRUE(preview->Details()->isVisible());
+    const QString details = preview->Details()->text();
+    EXPECT_TRUE(details.contains("Web site")) << details.toStdString();
+    EXPECT_TRUE(details.contains("&lt;b&gt;jsmith&lt;/b&gt;")) << details.toStdString();
 
     view->SelectItem(cards);
     EXPECT_EQ(Title(), "Cards");
@@ -129,7 +140,8 @@ TEST_F(NotePreviewTest, ShowsTheSheetsEditAndNeverWhatWasDeletedOrReplaced) {
     file.write("12345");
     file.close();
     ASSERT_TRUE(view->AttachDroppedFile(view->Tree()->visualRect(view->Model()->IndexOf(visa)).center(), dropped));
-    EXPECT_TRUE(preview->Details()->text().contains("File: statement.pdf, 5 bytes"))
+    EXPECT_TRUE(preview->Details()->isVisible());
+    EXPECT_TRUE(preview->Details()->text().contains("statement.pdf (5 bytes)"))
         << preview->Details()->text().toStdString();
 
     prompter.answers.push_back(MsgAnswer::Ok);
@@ -168,7 +180,7 @@ TEST_F(NotePreviewTest, ADoubleClickAsksForTheSheetAndALinkOpens) {
     EXPECT_EQ(catcher.urls[0].toString(), "https://bank.example/login");
 }
 
-TEST(NotePreviewLines, AccountTypeAndCaptionedValuesAsTheDataPageNamesThem) {
+TEST(NotePreviewRows, AccountTypeAndCaptionedValuesAsTheDataPageNamesThem) {
     NotesMgr mgr;
     mgr.NewDatabase();
     NoteTemplate& web = mgr.AddTemplate(-1);
@@ -178,38 +190,45 @@ TEST(NotePreviewLines, AccountTypeAndCaptionedValuesAsTheDataPageNamesThem) {
     note.IsFolder = 0;
     note.Fields = {u"https://shop.example", u"", u"under no caption", u"s3cret", u"", u"", u""};
 
-    EXPECT_TRUE(AccountLines(mgr, note).isEmpty()) << "no type, no lines";
+    EXPECT_TRUE(AccountRows(mgr, note).isEmpty()) << "no type, no rows";
     note.TemplateId = web.Id;
-    EXPECT_EQ(AccountLines(mgr, note),
-              QStringList({"Account Type: Web site", "URL: https://shop.example", "Password: s3cret"}));
+    EXPECT_EQ(AccountRows(mgr, note),
+              PreviewRows({{"Account Type:", "Web site"}, {"URL:", "https://shop.example"}, {"Password:", "s3cret"}}));
     // A type the database does not hold: the values under numbered captions.
     note.TemplateId = web.Id + 100;
-    EXPECT_EQ(AccountLines(mgr, note),
-              QStringList({"Field 1: https://shop.example", "Field 3: under no caption", "Field 4: s3cret"}));
+    EXPECT_EQ(AccountRows(mgr, note), PreviewRows({{"Field 1:", "https://shop.example"},
+                                                   {"Field 3:", "under no caption"},
+                                                   {"Field 4:", "s3cret"}}));
 }
 
-TEST(NotePreviewLines, ReminderInOneLineAndAttachmentWithItsSize) {
+TEST(NotePreviewRows, ReminderInOneLineAndAttachmentWithItsSize) {
     NoteItem note;
     note.ReminderTime = SYSTEMTIME{2027, 3, 0, 5, 9, 30, 0, 0};
-    EXPECT_TRUE(ReminderLine(note).isEmpty()) << "a reminder that is off";
+    EXPECT_TRUE(ReminderRows(note).isEmpty()) << "a reminder that is off";
     note.ReminderOn = 1;
     note.ReminderKind = ReminderWeekly;
     note.ReminderDays = WeekdayBit(1) | WeekdayBit(5); // Monday, Friday
-    const QString weekly = ReminderLine(note);
-    EXPECT_TRUE(weekly.startsWith("Reminder: Weekly, ")) << weekly.toStdString();
+    auto reminder = [&] {
+        const PreviewRows rows = ReminderRows(note);
+        EXPECT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows.value(0).first, "Reminder:");
+        return rows.value(0).second;
+    };
+    const QString weekly = reminder();
+    EXPECT_TRUE(weekly.startsWith("Weekly, ")) << weekly.toStdString();
     EXPECT_TRUE(weekly.endsWith(", Monday, Friday")) << weekly.toStdString();
     EXPECT_TRUE(weekly.contains("30")) << weekly.toStdString();
     EXPECT_FALSE(weekly.contains("2027")) << "a weekly reminder has no date";
     note.ReminderKind = ReminderDaily;
-    EXPECT_FALSE(ReminderLine(note).contains("Monday"));
+    EXPECT_FALSE(reminder().contains("Monday"));
     note.ReminderKind = ReminderOnce;
-    EXPECT_TRUE(ReminderLine(note).contains("2027")) << ReminderLine(note).toStdString();
+    EXPECT_TRUE(reminder().contains("2027")) << reminder().toStdString();
 
-    EXPECT_TRUE(AttachmentLine(note).isEmpty());
+    EXPECT_TRUE(AttachmentRows(note).isEmpty());
     note.AttachName = u"scan.png";
     note.AttachSize = 20480;
     note.AttachData = std::vector<std::uint8_t>(20480);
-    EXPECT_EQ(AttachmentLine(note), "File: scan.png, 20480 bytes");
+    EXPECT_EQ(AttachmentRows(note), PreviewRows({{"File:", "scan.png (20480 bytes)"}}));
 }
 
 } // namespace
