@@ -122,10 +122,10 @@ CMainFrame::CMainFrame(CNotesDoc& doc, CommandRouter& router, const ViewFactory&
         // Whatever a command changed (templates renamed, a file reopened), the preview reads
         // the selected item again.
         connect(&m_router, &CommandRouter::Executed, m_preview, &CNotePreview::Follow);
-        connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
-            if (m_store && !m_preview->isHidden())
-                WriteTreeWidth(*m_store, m_splitter->sizes().constFirst());
-        });
+        // Kept as the user drags, written when the window closes.
+        m_treeWidth = m_store ? ReadTreeWidth(*m_store) : 0;
+        connect(m_splitter, &QSplitter::splitterMoved, this,
+                [this] { m_treeWidth = m_splitter->sizes().constFirst(); });
     }
     layout->addWidget(m_splitter, 1);
     m_softKeys = new SoftKeyBar(client);
@@ -188,7 +188,7 @@ void CMainFrame::ApplyTreeWidth() {
     if (!m_treeWidthDue || m_preview->isHidden() || total < 2 * kMinPaneWidth)
         return;
     m_treeWidthDue = false;
-    int tree = m_store ? ReadTreeWidth(*m_store) : 0;
+    int tree = m_treeWidth;
     if (tree <= 0)
         tree = static_cast<int>(total * kFirstTreeShare);
     tree = std::clamp(tree, kMinPaneWidth, total - kMinPaneWidth);
@@ -210,6 +210,7 @@ void CMainFrame::SavePlacement() {
     const bool maximized = windowState().testFlag(Qt::WindowMaximized);
     const QRect normal = maximized || isMinimized() ? normalGeometry() : geometry();
     WriteWindowPlacement(*m_store, {normal, maximized});
+    WriteTreeWidth(*m_store, m_treeWidth);
 }
 
 QMenu* CMainFrame::Popup(const QString& caption) const {

@@ -76,6 +76,8 @@ private:
     CNotePreview* m_preview = nullptr;
     // The preview was just shown: the tree takes its remembered width at the next layout.
     bool m_treeWidthDue = false;
+    // The tree's width beside the preview that the user chose (0: none yet).
+    int m_treeWidth = 0;
     SoftKeyBar* m_softKeys = nullptr;
     QMenu* m_menu = nullptr;
     QToolBar* m_commandBar = nullptr;

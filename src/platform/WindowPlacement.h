@@ -7,8 +7,8 @@ namespace hl {
 
 class SettingsStore;
 
-// Where the main window was when it last closed: its normal (not maximised) geometry, whether
-// it was maximised, and the width of the tree beside the preview (0 when never set).
+// Where the main window was when it last closed: its normal (not maximised) geometry and
+// whether it was maximised.
 struct WindowPlacement {
     QRect normal;
     bool maximized = false;
@@ -17,6 +17,7 @@ struct WindowPlacement {
 // The window's place from the "Window" group; nothing when none was saved or it is unusable.
 std::optional<WindowPlacement> ReadWindowPlacement(SettingsStore& store);
 void WriteWindowPlacement(SettingsStore& store, const WindowPlacement& placement);
+// The width of the tree beside the preview; 0 when never set.
 int ReadTreeWidth(SettingsStore& store);
 void WriteTreeWidth(SettingsStore& store, int width);
 

@@ -107,8 +107,8 @@ TEST_F(MainWindowTest, PlaceSizeAndTheTreesWidthComeBackAtTheNextRun) {
     DragHandle(60);
     const int dragged = Frame().Splitter()->sizes().constFirst();
     ASSERT_NE(dragged, before) << "the drag did not move the handle";
-    EXPECT_EQ(Read(m_store, settings::WindowTreeWidth), static_cast<std::uint32_t>(dragged));
     ASSERT_TRUE(Frame().close());
+    EXPECT_EQ(Read(m_store, settings::WindowTreeWidth), static_cast<std::uint32_t>(dragged));
     EXPECT_EQ(Read(m_store, settings::WindowWidth), 760u);
     EXPECT_EQ(Read(m_store, settings::WindowLeft), u"20");
 
