@@ -217,7 +217,12 @@ void CNotePreview::Render() {
         item->IsFolder != 0 ? PreviewRows() : AccountRows(mgr, *item) + ReminderRows(*item) + AttachmentRows(*item);
     // Captions and values in two columns; every text is escaped, so none is read as markup.
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
-    const QString captionColour = palette().color(QPalette::PlaceholderText).name();
+    // Captions halfway between text and background, readable on a light or a dark palette.
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor back = palette().color(QPalette::Window);
+    const QString captionColour = QColor((text.red() + back.red()) / 2, (text.green() + back.green()) / 2,
+                                         (text.blue() + back.blue()) / 2)
+                                      .name();
     for (const auto& [caption, value] : rows)
         html += QStringLiteral("<tr><td style=\"padding-right:8px\"><span style=\"color:%1\">%2</span></td><td>%3</td></tr>")
                     .arg(captionColour, caption.toHtmlEscaped(), value.toHtmlEscaped());
