@@ -3,10 +3,13 @@
 // parent in one pass and once with one scan of all items per folder, and prints both times and
 // their ratio. Then, in a window on the offscreen platform with the 100000 items open, the time of
 // what a user waits for: the view's rebuild, expanding the largest folder, opening a note and
-// closing its sheet with OK, and deleting a folder.
+// closing its sheet with OK, and deleting a folder. Last, selection moves per second through the
+// largest folder's notes (each with a formatted body), with the preview pane beside the tree and
+// without it.
 #ifdef HL_BENCH_GUI
 
 #include <QApplication>
+#include <QTextEdit>
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -23,6 +26,7 @@
 #include "document/NotesDoc.h"
 #include "model/NotesMgr.h"
 #include "model/TreeOrder.h"
+#include "views/NotePreview.h"
 #include "views/NotesTreeModel.h"
 #include "views/NotesView.h"
 #include "widgets/Prompter.h"
@@ -122,6 +126,42 @@ public:
     }
 };
 
+// Moves the selection down the notes one by one, painting tree and preview after each move, first
+// with the preview shown and then with it hidden; the moves per second of both.
+std::pair<double, double> MeasureSelectionMoves(hl::CNotesView& view, const std::vector<std::int32_t>& notes) {
+    constexpr int kMoves = 1000;
+    if (notes.empty())
+        return {0.0, 0.0};
+    const std::u16string body = u"{\\rtf1\\ansi{\\fonttbl{\\f0 Tahoma;}}\\f0 Account {\\b number} 1234 5678 "
+                                u"and {\\i https://bank.example/login}\\par PIN in the safe.\\par "
+                                u"{\\ul Second} paragraph of the note.}";
+    for (std::int32_t id : notes)
+        if (hl::NoteItem* item = view.Doc().Mgr().FindItem(id); item && !item->IsFolder)
+            item->Text = body;
+    hl::CNotePreview preview(view);
+    preview.resize(800, 640);
+    auto movesPerSecond = [&](bool shown) {
+        preview.setVisible(shown);
+        QApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        for (int move = 0; move < kMoves; ++move) {
+            view.SelectItem(notes[static_cast<std::size_t>(move) % notes.size()]);
+            view.repaint();
+            if (shown)
+                preview.repaint();
+        }
+        const double seconds = bench::SecondsSince(start);
+        // The pane must really have shown the last note, or the figure measures nothing.
+        if (shown && (preview.ShownId() != notes[(kMoves - 1) % notes.size()] ||
+                      preview.Body()->toPlainText().isEmpty()))
+            return 0.0;
+        return kMoves / seconds;
+    };
+    const double shown = std::max(movesPerSecond(true), movesPerSecond(true));
+    const double hidden = std::max(movesPerSecond(false), movesPerSecond(false));
+    return {shown, hidden};
+}
+
 bool MeasureWindow(int items) {
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
@@ -168,13 +208,15 @@ bool MeasureWindow(int items) {
         view.OnOpen();
         view.repaint();
     });
+    const auto [withPreview, withoutPreview] = MeasureSelectionMoves(view, index.Children(largest));
+
     view.SelectItem(largest);
     const auto before = doc.Mgr().Items.size();
     const double remove = bench::BestOf(1, [&] {
         view.OnDelete();
         view.repaint();
     });
-    if (note < 0 || doc.Mgr().Items.size() >= before) {
+    if (note < 0 || doc.Mgr().Items.size() >= before || withPreview <= 0) {
         std::fprintf(stderr, "tree: the window measurements did not run\n");
         return false;
     }
@@ -182,6 +224,9 @@ bool MeasureWindow(int items) {
     bench::Print("tree_expand_folder_seconds_100k", expand);
     bench::Print("tree_open_note_and_ok_seconds_100k", open);
     bench::Print("tree_delete_folder_seconds_100k", remove);
+    bench::Print("tree_select_moves_per_second_preview_100k", withPreview);
+    bench::Print("tree_select_moves_per_second_tree_only_100k", withoutPreview);
+    bench::Print("tree_select_preview_cost_ratio", withoutPreview / withPreview);
     return true;
 }
 

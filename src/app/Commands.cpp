@@ -93,6 +93,7 @@ bool CommandRouter::Execute(CommandId id) {
         m_prompter.Message(QApplication::activeWindow(), QString::fromStdString(error.what()), MsgIcon::Stop);
     }
     UpdateActions();
+    Q_EMIT Executed(id);
     return true;
 }
 

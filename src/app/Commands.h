@@ -31,6 +31,10 @@ public:
     // Runs the enabling rules for every action made so far.
     void UpdateActions();
 
+Q_SIGNALS:
+    // A command ran (whether or not it changed anything).
+    void Executed(CommandId id);
+
 private:
     Prompter& m_prompter;
     std::vector<CommandTarget*> m_chain;

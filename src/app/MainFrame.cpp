@@ -5,14 +5,20 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "document/NotesDoc.h"
 #include "document/ViewBase.h"
+#include "platform/WindowPlacement.h"
+#include "views/NotePreview.h"
+#include "views/NotesView.h"
 #include "widgets/Icons.h"
 #include "widgets/SoftKeyBar.h"
 #include "widgets/SoftKeyDialog.h"
@@ -25,6 +31,9 @@ namespace {
 constexpr int kStandardToolbarId = 59392;
 constexpr int kDesktopWindowWidth = 480;
 constexpr int kDesktopWindowHeight = 640;
+// The tree's share of the width the first time the preview shows, and the least either keeps.
+constexpr double kFirstTreeShare = 0.35;
+constexpr int kMinPaneWidth = 160;
 
 // One row of menu 128: a command, a separator, or the start or end of a popup.
 struct MenuRow {
@@ -84,8 +93,9 @@ constexpr CommandId kShortcutCommands[] = {
 
 } // namespace
 
-CMainFrame::CMainFrame(CNotesDoc& doc, CommandRouter& router, const ViewFactory& makeView, QWidget* parent)
-    : QMainWindow(parent), m_doc(doc), m_router(router) {
+CMainFrame::CMainFrame(CNotesDoc& doc, CommandRouter& router, const ViewFactory& makeView, SettingsStore* store,
+                       QWidget* parent)
+    : QMainWindow(parent), m_doc(doc), m_router(router), m_store(store) {
     setWindowIcon(AppIcon());
     BuildCommandBar();
 
@@ -93,8 +103,31 @@ CMainFrame::CMainFrame(CNotesDoc& doc, CommandRouter& router, const ViewFactory&
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_view = makeView(doc, client);
-    layout->addWidget(m_view, 1);
+    // The tree and, on a wide window, the preview. With the preview hidden the splitter shows
+    // no handle and the tree fills the client as it always did.
+    m_splitter = new QSplitter(Qt::Horizontal, client);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->installEventFilter(this);
+    m_view = makeView(doc, m_splitter);
+    m_splitter->addWidget(m_view);
+    if (auto* notes = qobject_cast<CNotesView*>(m_view)) {
+        m_preview = new CNotePreview(*notes, m_splitter);
+        m_preview->setMinimumWidth(kMinPaneWidth);
+        m_preview->hide();
+        m_splitter->addWidget(m_preview);
+        // The tree keeps its width as the window grows; the preview takes the rest.
+        m_splitter->setStretchFactor(0, 0);
+        m_splitter->setStretchFactor(1, 1);
+        connect(m_preview, &CNotePreview::OpenRequested, this, [this] { m_router.Execute(CommandId::OpenItem); });
+        // Whatever a command changed (templates renamed, a file reopened), the preview reads
+        // the selected item again.
+        connect(&m_router, &CommandRouter::Executed, m_preview, &CNotePreview::Follow);
+        // Kept as the user drags, written when the window closes.
+        m_treeWidth = m_store ? ReadTreeWidth(*m_store) : 0;
+        connect(m_splitter, &QSplitter::splitterMoved, this,
+                [this] { m_treeWidth = m_splitter->sizes().constFirst(); });
+    }
+    layout->addWidget(m_splitter, 1);
     m_softKeys = new SoftKeyBar(client);
     layout->addWidget(m_softKeys);
     setCentralWidget(client);
@@ -115,18 +148,69 @@ CMainFrame::CMainFrame(CNotesDoc& doc, CommandRouter& router, const ViewFactory&
 }
 
 void CMainFrame::PlaceOnScreen() {
-    const QScreen* screen = this->screen();
+    const std::optional<WindowPlacement> saved = m_store ? ReadWindowPlacement(*m_store) : std::nullopt;
+    // The screen the window was on, if it is still there; otherwise the window comes onto this one.
+    const QScreen* screen = saved ? QGuiApplication::screenAt(saved->normal.center()) : nullptr;
+    if (!screen)
+        screen = this->screen();
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
-    // A handheld screen is filled; a desktop gets a window of a handheld's proportions.
-    if (IsHandheldScreen(screen)) {
-        setGeometry(available);
+    const WindowPlan plan = PlanWindow(screen->availableGeometry(), IsHandheldScreen(screen), saved,
+                                       QSize(kDesktopWindowWidth, kDesktopWindowHeight));
+    setGeometry(plan.rect);
+    if (plan.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    UpdatePreviewPane();
+}
+
+void CMainFrame::UpdatePreviewPane() {
+    if (!m_preview)
         return;
+    const bool wide = width() >= kPreviewMinWindowWidth;
+    if (wide == !m_preview->isHidden())
+        return;
+    if (wide) {
+        m_treeWidthDue = true;
+        m_preview->show();
+        ApplyTreeWidth();
+    } else {
+        m_preview->hide();
     }
-    QRect rect(QPoint(0, 0), QSize(kDesktopWindowWidth, kDesktopWindowHeight).boundedTo(available.size()));
-    rect.moveCenter(available.center());
-    setGeometry(rect);
+}
+
+void CMainFrame::ApplyTreeWidth() {
+    const int total = m_splitter->width() - m_splitter->handleWidth();
+    // Until the layout gives the splitter the window's width, there is nothing to divide.
+    if (!m_treeWidthDue || m_preview->isHidden() || total < 2 * kMinPaneWidth)
+        return;
+    m_treeWidthDue = false;
+    int tree = m_treeWidth;
+    if (tree <= 0)
+        tree = static_cast<int>(total * kFirstTreeShare);
+    tree = std::clamp(tree, kMinPaneWidth, total - kMinPaneWidth);
+    m_splitter->setSizes({tree, total - tree});
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_splitter && event->type() == QEvent::Resize && m_treeWidthDue) {
+        // The splitter has its new size already; its own handler runs next and keeps these widths.
+        ApplyTreeWidth();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::SavePlacement() {
+    // A handheld's screen is always filled: nothing there is the user's choice.
+    if (!m_store || IsHandheldScreen(screen()))
+        return;
+    const bool maximized = windowState().testFlag(Qt::WindowMaximized);
+    const QRect normal = maximized || isMinimized() ? normalGeometry() : geometry();
+    WriteWindowPlacement(*m_store, {normal, maximized});
+    WriteTreeWidth(*m_store, m_treeWidth);
 }
 
 QMenu* CMainFrame::Popup(const QString& caption) const {
@@ -215,6 +299,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SavePlacement();
     m_doc.ClearDocument();
     event->accept();
 }

@@ -85,7 +85,7 @@ bool CNotesApp::InitInstance(const QStringList& arguments) {
         makeView = [this](CNotesDoc& doc, QWidget* parent) {
             return new CNotesView(doc, m_router.get(), parent);
         };
-    m_frame = std::make_unique<CMainFrame>(*m_doc, *m_router, makeView);
+    m_frame = std::make_unique<CMainFrame>(*m_doc, *m_router, makeView, m_store);
     m_doc->SetDialogParent(m_frame.get());
     m_ftp = std::make_unique<CFtpCommands>(*m_doc, *m_store, *m_prompter, m_options.secrets);
     m_ftp->SetDialogParent(m_frame.get());

@@ -57,6 +57,17 @@ inline constexpr TextSetting FTPPinnedKey{SettingsSection, u"FTPPinnedKey", u""}
 
 // "File0" .. "File6"
 std::u16string RecentFileName(int slot);
+
+// The main window's place between runs, and where its tree ends beside the preview. The left
+// and top edges may lie left of or above the primary screen, so they are signed numbers kept
+// as text; 0 in Width means nothing was saved.
+inline constexpr std::u16string_view WindowSection = u"Window";
+inline constexpr TextSetting WindowLeft{WindowSection, u"Left", u""};
+inline constexpr TextSetting WindowTop{WindowSection, u"Top", u""};
+inline constexpr NumberSetting WindowWidth{WindowSection, u"Width", 0};
+inline constexpr NumberSetting WindowHeight{WindowSection, u"Height", 0};
+inline constexpr NumberSetting WindowMaximized{WindowSection, u"Maximized", 0};
+inline constexpr NumberSetting WindowTreeWidth{WindowSection, u"TreeWidth", 0};
 } // namespace settings
 
 inline std::u16string Read(SettingsStore& store, const TextSetting& key) {

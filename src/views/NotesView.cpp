@@ -470,6 +470,8 @@ bool CNotesView::AttachDroppedFile(QPoint viewportPos, const QString& path) {
     stored->AttachSize = copy.AttachSize;
     stored->AttachTime = copy.AttachTime;
     stored->AttachData = std::move(copy.AttachData);
+    // What shows the note (the preview) follows.
+    m_model->Relabel(id);
     Doc().SetModified(true);
     return true;
 }

@@ -235,6 +235,10 @@ constexpr Entry kTable[] = {
     {ids::FtpTlsMissing, "The FTP server does not offer an encrypted connection (TLS), which the settings "
                          "require."},
     {ids::FtpLocalFileError, "The local file could not be read or written:\n%1"},
+    // The preview pane beside the tree on a wide window.
+    {ids::PreviewReminder, "Reminder:"},
+    {ids::PreviewFile, "File:"},
+    {ids::PreviewFileValue, "%1 (%2)"},
 };
 
 const Entry* Find(int id) {

@@ -209,6 +209,10 @@ enum : int {
     FtpKeyChanged = 2560,
     FtpTlsMissing = 2561,
     FtpLocalFileError = 2562,
+    // The preview pane beside the tree on a wide window.
+    PreviewReminder = 2600,
+    PreviewFile = 2601,
+    PreviewFileValue = 2602, // "%1 (%2)": the name and the size
 };
 } // namespace ids
 

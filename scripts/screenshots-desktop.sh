@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Screenshots of the main window under Xvfb at a handheld and a desktop size. On the desktop the
+# window comes back where the settings file says it was, wide enough for the preview beside the
+# tree: the database item, a formatted note with a link, and a typed note with its account
+# values, reminder and attached file. At 240 x 320 the same steps show the tree alone.
+# Needs xvfb-run, xdotool and ImageMagick's import.
+# Usage: scripts/screenshots-desktop.sh [BUILD_DIR] [OUT_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+out=${2:-$root/build/screenshots}
+mkdir -p "$out"
+
+# shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
+source "$root/scripts/lib/xsession.sh"
+db=$home/Documents/Household.hlx
+
+python3 - "$home/household.json" <<'EOF'
+import json, sys
+body = (r"{\rtf1\ansi\deff0{\fonttbl{\f0 Tahoma;}}{\colortbl ;\red128\green0\blue0;\red0\green128\blue0;}"
+        r"\f0\fs20 \b\fs24 Passport renewal\b0\fs20\par "
+        r"\cf1 Deadline:\cf0  \i 14 March\i0\par "
+        r"Bring: \ul two photos\ulnone , the old passport and the form\par "
+        r"\cf2\b Fee paid\b0\cf0  at the town hall\par\par "
+        r"See http://www.hushledger.example/passport\par}")
+typed = "Security questions are kept at the branch.\nCall 555-0100 if the card is lost."
+never = [0, 0, 0, 0, 0, 0]
+items = [
+    # Id, parent, icon, folder, title, text, template, fields, reminder
+    (0, -1, 0, 1, "Household", "", 0, [], 0),
+    (1, 0, 3, 1, "Bank", "", 0, [], 0),
+    (2, 1, 30, 0, "Online banking", typed, 4,
+     ["https://bank.example", "jsmith", "correct horse", "https://bank.example/login", "j@example.org"], 1),
+    (3, 0, 8, 1, "Home", "", 0, [], 0),
+    (4, 3, 40, 0, "Alarm code", "", 0, [], 0),
+    (5, 0, 60, 0, "Passport renewal", body, 0, [], 0),
+    (6, 0, 16, 0, "apple ID", "", 0, [], 0),
+]
+doc = {"Title": "Household", "Description": "Papers, accounts and codes of the house.\nKept by Jane.",
+       "NextItemId": len(items), "Items": [
+    {"Id": i, "ParentId": p, "Icon": icon, "IsFolder": f, "Title": t, "Text": text, "TemplateId": tmpl,
+     "Fields": (fields + [""] * 7)[:7], "ReminderOn": r,
+     # Shown in the preview, but not due, so that no alerts cover the window.
+     "ReminderKind": 0, "ReminderTime": [2999, 1, 4, 1, 9, 0], "ReminderLastFired": never}
+    for (i, p, icon, f, t, text, tmpl, fields, r) in items]}
+json.dump(doc, open(sys.argv[1], "w"))
+EOF
+"$build/src/hushledger-cli" import "$home/household.json" "$db" --no-password >/dev/null
+head -c 48213 /dev/urandom >"$home/statement-2026.pdf"
+"$build/src/hushledger-cli" attach "$db" 2 "$home/statement-2026.pdf" --no-password
+
+# Where the window was when it last closed: wide enough for the preview.
+mkdir -p "$XDG_CONFIG_HOME/Tarnwicke"
+cat >"$XDG_CONFIG_HOME/Tarnwicke/Tarnwicke Hushledger.ini" <<'EOF'
+[Window]
+Left=40
+Top=20
+Width=1200
+Height=740
+Maximized=0
+TreeWidth=360
+EOF
+
+shot() { sleep 1; import -window root "$out/$tag-desktop-$1.png"; }
+
+"$build/src/hushledger" "$db" >>"$out/$tag-desktop-app.log" 2>&1 &
+pid=$!
+wait_window "Household"
+sleep 1
+focus "Household"
+# The focus makes the database item current; a step down and back selects it.
+xdotool key Down Up
+shot 1-database
+xdotool key End
+shot 2-formatted
+# Open Bank and select its typed note.
+xdotool key Home Down Right Down
+shot 3-typed
+kill "$pid" 2>/dev/null || true
