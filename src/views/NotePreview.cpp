@@ -71,9 +71,22 @@ PreviewRows AccountRows(const NotesMgr& mgr, const NoteItem& item) {
                                : Str(ids::FieldPlaceholderCaption).arg(i + 1);
         // A value under an empty caption is hidden on the Data page too.
         if (!caption.isEmpty())
-            rows.append({caption, FromU16(value)});
+            rows.append({caption, IsSecretCaption(caption) ? QString::fromUtf16(kMaskedValue) : FromU16(value)});
     }
     return rows;
+}
+
+bool IsSecretCaption(const QString& caption) {
+    static const QStringList kSecretWords = {
+        QStringLiteral("password"), QStringLiteral("passphrase"), QStringLiteral("passcode"),
+        QStringLiteral("passwort"), QStringLiteral("pin"), QStringLiteral("puk"), QStringLiteral("cvc"),
+        QStringLiteral("cvv"), QStringLiteral("secret")};
+    static const QRegularExpression kWord(QStringLiteral("[^\\p{L}\\p{N}]+"));
+    const QStringList words = caption.toLower().split(kWord, Qt::SkipEmptyParts);
+    for (const QString& word : words)
+        if (kSecretWords.contains(word))
+            return true;
+    return false;
 }
 
 PreviewRows ReminderRows(const NoteItem& item) {

@@ -65,8 +65,14 @@ private:
 // The rows under a note's body, as (caption, value).
 using PreviewRows = QList<std::pair<QString, QString>>;
 // The account type and its captioned values, as the Data page names them (a type the database
-// does not hold shows its values as "Field n:"); empty values are left out.
+// does not hold shows its values as "Field n:"); empty values are left out. A value whose caption
+// names a secret is shown as kMaskedValue: the pane shows whatever is selected, to whoever sees
+// the screen, so secrets are read on the Data page, opened on purpose.
 PreviewRows AccountRows(const NotesMgr& mgr, const NoteItem& item);
+// A caption with a word such as "Password", "PIN", "PUK" or "CVC", in any case.
+bool IsSecretCaption(const QString& caption);
+// Always the same length, so the mask does not tell how long the secret is.
+inline constexpr char16_t kMaskedValue[] = u"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
 // ("Reminder:", "Weekly, 9:30, Monday, Friday"); nothing when the reminder is off.
 PreviewRows ReminderRows(const NoteItem& item);
 // ("File:", "name (1234 bytes)"); nothing without an attachment.

@@ -192,13 +192,39 @@ TEST(NotePreviewRows, AccountTypeAndCaptionedValuesAsTheDataPageNamesThem) {
 
     EXPECT_TRUE(AccountRows(mgr, note).isEmpty()) << "no type, no rows";
     note.TemplateId = web.Id;
+    const QString masked = QString::fromUtf16(kMaskedValue);
     EXPECT_EQ(AccountRows(mgr, note),
-              PreviewRows({{"Account Type:", "Web site"}, {"URL:", "https://shop.example"}, {"Password:", "s3cret"}}));
+              PreviewRows({{"Account Type:", "Web site"}, {"URL:", "https://shop.example"}, {"Password:", masked}}));
     // A type the database does not hold: the values under numbered captions.
     note.TemplateId = web.Id + 100;
     EXPECT_EQ(AccountRows(mgr, note), PreviewRows({{"Field 1:", "https://shop.example"},
                                                    {"Field 3:", "under no caption"},
                                                    {"Field 4:", "s3cret"}}));
+}
+
+TEST(NotePreviewRows, ValuesUnderCaptionsNamingASecretAreMasked) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Password:", true}, {"PIN:", true}, {"PUK:", true}, {"CVC:", true}, {"Card PIN code", true},
+        {"WLAN-Passwort:", true}, {"e-mail password", true}, {"Login:", false}, {"Card number:", false},
+        {"Pinboard:", false}, {"Spinner:", false}, {"Operator:", false}, {"", false}};
+    for (const auto& [caption, secret] : cases)
+        EXPECT_EQ(IsSecretCaption(QString::fromUtf8(caption)), secret) << caption;
+
+    NotesMgr mgr;
+    mgr.NewDatabase();
+    NoteTemplate& sim = mgr.AddTemplate(-1);
+    sim.Name = u"SIM Card";
+    sim.Captions = {u"Operator:", u"PIN:", u"PUK:", u"", u"", u"", u""};
+    NoteItem note;
+    note.TemplateId = sim.Id;
+    note.Fields = {u"Northwind", u"1234", u"87654321", u"", u"", u"", u""};
+    const PreviewRows rows = AccountRows(mgr, note);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1].second, "Northwind");
+    for (int i : {2, 3}) {
+        EXPECT_EQ(rows[i].second, QString::fromUtf16(kMaskedValue)) << rows[i].first.toStdString();
+        EXPECT_FALSE(rows[i].second.contains(QString::fromUtf16(note.Fields[static_cast<std::size_t>(i - 1)].c_str())));
+    }
 }
 
 TEST(NotePreviewRows, ReminderInOneLineAndAttachmentWithItsSize) {
