@@ -29,17 +29,7 @@ fi
 
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
-unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
-if [ "$HL_SCHEME" = dark ]; then
-    mkdir -p "$XDG_CONFIG_HOME/qt6ct"
-    cat >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf" <<'EOF'
-[Appearance]
-color_scheme_path=/usr/share/qt6ct/colors/darker.conf
-custom_palette=true
-style=Fusion
-EOF
-    export QT_QPA_PLATFORMTHEME=qt6ct
-fi
+use_scheme "$HL_SCHEME"
 [ "$HL_FACTOR" = 1 ] || export QT_SCALE_FACTOR=$HL_FACTOR
 db=$home/Documents/Household.hlx
 

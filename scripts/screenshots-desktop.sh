@@ -2,17 +2,35 @@
 # Screenshots of the main window under Xvfb at a handheld and a desktop size. On the desktop the
 # window comes back where the settings file says it was, wide enough for the preview beside the
 # tree: the database item, a formatted note with a link, and a typed note with its account
-# values, reminder and attached file. At 240 x 320 the same steps show the tree alone.
-# Needs xvfb-run, xdotool and ImageMagick's import.
-# Usage: scripts/screenshots-desktop.sh [BUILD_DIR] [OUT_DIR]
+# values, reminder and attached file. At 240 x 320 the same steps show the tree alone. Runs:
+#   240x320           the handheld size, light
+#   1280x800          light and, as 1280x800-dark, under the qt6ct "darker" scheme
+#   1280x800-x2[-dark] 2560 x 1600 at QT_SCALE_FACTOR=2 (the same 1280 x 800 in logical pixels)
+# Needs xvfb-run, xdotool and ImageMagick's import (and qt6ct for the dark runs).
+# Usage: scripts/screenshots-desktop.sh [BUILD_DIR] [OUT_DIR]   (HL_RUNS="1280x800-dark" takes some runs)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 out=${2:-$root/build/screenshots}
 mkdir -p "$out"
 
+if [ "${HL_SCREENSHOT_SESSION:-}" != 1 ]; then
+    for run in 240x320:240x320:1:light 1280x800:1280x800:1:light 1280x800-dark:1280x800:1:dark \
+        1280x800-x2:2560x1600:2:light 1280x800-x2-dark:2560x1600:2:dark; do
+        IFS=: read -r name size factor scheme <<<"$run"
+        [[ " ${HL_RUNS:-$name} " == *" $name "* ]] || continue
+        HL_SCREENSHOT_SESSION=1 HL_SIZE=$name HL_SCHEME=$scheme HL_FACTOR=$factor \
+            xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96" "$0" "$build" "$out"
+        sleep 2 # let the server of this run go before the next one starts
+    done
+    echo "screenshots in $out"
+    exit 0
+fi
+
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
+use_scheme "$HL_SCHEME"
+[ "$HL_FACTOR" = 1 ] || export QT_SCALE_FACTOR=$HL_FACTOR
 db=$home/Documents/Household.hlx
 
 python3 - "$home/household.json" <<'EOF'

@@ -20,6 +20,21 @@ mkdir -p "$home/Documents" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # shellcheck disable=SC2034 # read by the calling script
 tag=$HL_SIZE
 
+# The colour scheme a desktop user on Debian gets: Qt's own light palette, or the qt6ct platform
+# theme (package qt6ct) with its "darker" scheme.
+use_scheme() { # light|dark
+    unset QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
+    [ "$1" = dark ] || return 0
+    mkdir -p "$XDG_CONFIG_HOME/qt6ct"
+    cat >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf" <<'EOF'
+[Appearance]
+color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+custom_palette=true
+style=Fusion
+EOF
+    export QT_QPA_PLATFORMTHEME=qt6ct
+}
+
 wait_window() { # name
     for _ in $(seq 50); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
