@@ -15,22 +15,9 @@ build=${1:-$root/build}
 out=${2:-$root/build/screenshots}
 mkdir -p "$out"
 
-if [ "${HL_SCREENSHOT_SESSION:-}" != 1 ]; then
-    for run in light:1280x800:1 dark:1280x800:1 dark-x2:2560x1600:2 light-x2:1280x800:2; do
-        IFS=: read -r scheme size factor <<<"$run"
-        [[ " ${HL_RUNS:-$scheme} " == *" $scheme "* ]] || continue
-        HL_SCREENSHOT_SESSION=1 HL_SIZE=$scheme HL_SCHEME=${scheme%-x2} HL_FACTOR=$factor \
-            xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96" "$0" "$build" "$out"
-        sleep 2 # let the server of this run go before the next one starts
-    done
-    echo "screenshots in $out"
-    exit 0
-fi
-
+screenshot_runs="light:1280x800:1:light dark:1280x800:1:dark dark-x2:2560x1600:2:dark light-x2:1280x800:2:light"
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
-use_scheme "$HL_SCHEME"
-[ "$HL_FACTOR" = 1 ] || export QT_SCALE_FACTOR=$HL_FACTOR
 db=$home/Documents/Household.hlx
 
 # Folders, notes with reminders (bold in the tree) and a body with automatic text, dark explicit

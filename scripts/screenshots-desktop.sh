@@ -14,23 +14,9 @@ build=${1:-$root/build}
 out=${2:-$root/build/screenshots}
 mkdir -p "$out"
 
-if [ "${HL_SCREENSHOT_SESSION:-}" != 1 ]; then
-    for run in 240x320:240x320:1:light 1280x800:1280x800:1:light 1280x800-dark:1280x800:1:dark \
-        1280x800-x2:2560x1600:2:light 1280x800-x2-dark:2560x1600:2:dark; do
-        IFS=: read -r name size factor scheme <<<"$run"
-        [[ " ${HL_RUNS:-$name} " == *" $name "* ]] || continue
-        HL_SCREENSHOT_SESSION=1 HL_SIZE=$name HL_SCHEME=$scheme HL_FACTOR=$factor \
-            xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96" "$0" "$build" "$out"
-        sleep 2 # let the server of this run go before the next one starts
-    done
-    echo "screenshots in $out"
-    exit 0
-fi
-
+screenshot_runs="240x320:240x320:1:light 1280x800:1280x800:1:light 1280x800-dark:1280x800:1:dark 1280x800-x2:2560x1600:2:light 1280x800-x2-dark:2560x1600:2:dark"
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
 source "$root/scripts/lib/xsession.sh"
-use_scheme "$HL_SCHEME"
-[ "$HL_FACTOR" = 1 ] || export QT_SCALE_FACTOR=$HL_FACTOR
 db=$home/Documents/Household.hlx
 
 python3 - "$home/household.json" <<'EOF'

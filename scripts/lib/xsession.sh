@@ -1,12 +1,17 @@
 # shellcheck shell=bash
-# Sourced by the screenshot scripts after they set $build and $out.
-# Outside an X server it runs the calling script once per screen size under Xvfb and ends it.
-# Inside, it moves HOME and the XDG folders to a throw-away home ($home, with an empty Documents
-# folder), sets $tag to the screen size and defines the window helpers.
+# Sourced by the screenshot scripts after they set $build and $out (and, if they want other runs
+# than the two screen sizes, $screenshot_runs: words NAME:SCREEN:SCALE:SCHEME).
+# Outside an X server it runs the calling script once per run under Xvfb and ends it; HL_RUNS
+# (names) takes only some runs. Inside, it moves HOME and the XDG folders to a throw-away home
+# ($home, with an empty Documents folder), sets $tag to the run's name, the colour scheme (light,
+# or dark through qt6ct) and the scale factor, and defines the window helpers.
 
 if [ "${HL_SCREENSHOT_SESSION:-}" != 1 ]; then
-    for size in 240x320 1280x800; do
-        HL_SCREENSHOT_SESSION=1 HL_SIZE=$size xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96" "$0" "$build" "$out"
+    for run in ${screenshot_runs:-240x320:240x320:1:light 1280x800:1280x800:1:light}; do
+        IFS=: read -r name size factor scheme <<<"$run"
+        [[ " ${HL_RUNS:-$name} " == *" $name "* ]] || continue
+        HL_SCREENSHOT_SESSION=1 HL_SIZE=$name HL_SCHEME=$scheme HL_FACTOR=$factor \
+            xvfb-run -a -s "-screen 0 ${size}x24 -dpi 96" "$0" "$build" "$out"
         sleep 2 # let the server of this run go before the next one starts
     done
     echo "screenshots in $out"
@@ -34,6 +39,8 @@ style=Fusion
 EOF
     export QT_QPA_PLATFORMTHEME=qt6ct
 }
+use_scheme "${HL_SCHEME:-light}"
+[ "${HL_FACTOR:-1}" = 1 ] || export QT_SCALE_FACTOR=$HL_FACTOR
 
 wait_window() { # name
     for _ in $(seq 50); do
