@@ -117,10 +117,15 @@ public:
                 FinishPicture(true);
             }
         }
-        if constexpr (Builder::kWantsFormat)
+        if constexpr (Builder::kWantsFormat) {
             m_builder.Finish(rtf::ParagraphProps(m_lastAlign, m_lastPara, CellEnd::None));
-        else
+        } else {
+            // A paragraph left open at the end ends the cells before it, as a paragraph mark does;
+            // hidden text or a picture in it shows nothing but still makes it one.
+            if (m_paraOpen)
+                FlushCellTabs();
             m_builder.Finish(hl::Paragraph{});
+        }
     }
 
 private:
@@ -557,18 +562,19 @@ private:
         const int value = hasParam ? param : 0;
         switch (info.word) {
         case Word::Picture:
+            // A picture outside the text (in a numbering definition, say) shows nothing, and its
+            // group goes with it in both readings.
+            if (st.dest != Dest::Text) {
+                EnterSkip();
+                break;
+            }
             // A picture opens its paragraph and is part of it, though it has no text.
-            if (st.dest == Dest::Text && !m_paraOpen)
+            if (!m_paraOpen)
                 BeginParagraph();
             if constexpr (!Builder::kWantsFormat) {
-                if (st.dest == Dest::Text) {
-                    // Something follows the cells before it in their row, as a character does.
-                    FlushCellTabs();
-                    m_builder.Picture(nullptr, CharFormat{});
-                }
+                m_builder.Picture(nullptr, CharFormat{});
                 EnterSkip();
             } else {
-                m_pictToText = st.dest == Dest::Text;
                 m_pictOpen = true;
                 st.dest = Dest::Picture;
                 m_pict = rtf::PictureReader{};
@@ -665,8 +671,6 @@ private:
         }
         m_pictOpen = false;
         auto picture = m_pict.Finish(std::move(source));
-        if (!m_pictToText)
-            return;
         Flush();
         m_builder.Picture(std::move(picture), Resolve());
     }
@@ -872,9 +876,7 @@ private:
         case Dest::Text:
             if constexpr (!Builder::kWantsFormat) {
                 if (st.hidden) {
-                    // Hidden text opens its paragraph and belongs to it, as in the document path,
-                    // and follows the cells before it in their row as a character does.
-                    FlushCellTabs();
+                    // Hidden text opens its paragraph and belongs to it, as in the document path.
                     if (!m_paraOpen)
                         BeginParagraph();
                     m_builder.Invisible();
@@ -1015,7 +1017,6 @@ private:
 
     rtf::PictureReader m_pict;
     const Ch* m_pictStart = nullptr;
-    bool m_pictToText = false;
     bool m_pictOpen = false; // a picture's group is being read
 
     int m_codePage = 1252;
