@@ -12,45 +12,60 @@
 // runs. Internal to the reader.
 namespace hl::rtf {
 
-// Builds the visible text only.
+// Builds the visible text only. It writes into a buffer it grows itself, so that appending a
+// character is a store and a compare, not a call.
 class PlainBuilder {
 public:
     static constexpr bool kWantsFormat = false;
 
-    explicit PlainBuilder(std::size_t sizeHint) { m_out.reserve(sizeHint / 2); }
+    explicit PlainBuilder(std::size_t sizeHint) { m_out.resize(std::max<std::size_t>(sizeHint / 2, 64)); }
     void Format(const CharFormat&) {}
     template <class Ch> void Ascii(const Ch* s, std::size_t n) {
-        const std::size_t at = m_out.size();
-        m_out.resize(at + n);
-        std::copy(s, s + n, m_out.begin() + static_cast<std::ptrdiff_t>(at));
+        if (m_out.size() - m_len < n)
+            Grow(n);
+        char16_t* out = m_out.data() + m_len;
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = static_cast<char16_t>(s[i]);
+        m_len += n;
         m_endedWithPar = false;
     }
     void Char(char16_t c) {
-        m_out.push_back(c == kLineBreak ? u'\n' : c);
+        Put(c == kLineBreak ? u'\n' : c);
         m_endedWithPar = false;
     }
     void ListText(const std::u16string& label) {
         for (char16_t c : label)
-            m_out.push_back(c == kLineBreak ? u'\n' : c);
+            Put(c == kLineBreak ? u'\n' : c);
         m_endedWithPar = false;
     }
     // A picture or hidden text shows no text, but its paragraph is one.
     void Picture(std::shared_ptr<const hl::Picture>, const CharFormat&) { m_endedWithPar = false; }
     void Invisible() { m_endedWithPar = false; }
     void EndParagraph(const Paragraph&) {
-        m_out.push_back(u'\n');
+        Put(u'\n');
         m_endedWithPar = true;
     }
     void EndRow(const std::vector<int>&) {}
     // The paragraph mark that closes the document opens no new paragraph.
     void Finish(const Paragraph&) {
         if (m_endedWithPar)
-            m_out.pop_back();
+            --m_len;
     }
-    std::u16string Take() { return std::move(m_out); }
+    std::u16string Take() {
+        m_out.resize(m_len);
+        return std::move(m_out);
+    }
 
 private:
-    std::u16string m_out;
+    void Put(char16_t c) {
+        if (m_len == m_out.size())
+            Grow(1);
+        m_out[m_len++] = c;
+    }
+    [[gnu::noinline]] void Grow(std::size_t n) { m_out.resize(std::max(m_out.size() * 2, m_len + n)); }
+
+    std::u16string m_out; // m_len characters written, the rest room to write in
+    std::size_t m_len = 0;
     bool m_endedWithPar = false;
 };
 

@@ -32,13 +32,19 @@ constexpr std::size_t kMaxFontName = 256;
 constexpr std::size_t kMaxFieldInst = 4096;
 constexpr std::size_t kMaxWordLetters = 32;
 
-// Printable ASCII that is text as it stands (no backslash or brace).
-constexpr std::array<bool, 128> kPlainAscii = [] {
-    std::array<bool, 128> t{};
+// Printable ASCII that is text as it stands (no backslash or brace); the upper half is false, so
+// a byte needs no range check.
+constexpr std::array<bool, 256> kPlainAscii = [] {
+    std::array<bool, 256> t{};
     for (int c = 0x20; c < 0x7F; ++c)
         t[static_cast<std::size_t>(c)] = c != '\\' && c != '{' && c != '}';
     return t;
 }();
+
+template <class Ch> bool IsPlainAscii(Ch c) {
+    const auto v = static_cast<std::uint32_t>(c);
+    return v < 0x100 && kPlainAscii[v];
+}
 
 enum class Dest : std::uint8_t { Text, FontTable, ColourTable, FieldInst, Picture, PnDef, PnText, ListText };
 
@@ -224,6 +230,12 @@ private:
                 m_word[length++] = static_cast<char>(*m_p);
             ++m_p;
         }
+        ReadParam(hasParam, param);
+        return std::string_view(m_word, length);
+    }
+
+    // A control word's numeric parameter, if any, and the space that may end the word.
+    [[gnu::always_inline]] void ReadParam(bool& hasParam, int& param) {
         bool negative = false;
         if (m_p + 1 < m_end && *m_p == Ch('-') && IsDigit(m_p[1])) {
             negative = true;
@@ -242,7 +254,6 @@ private:
         if (negative)
             value = -value;
         param = ClampInt(value, INT_MIN, INT_MAX);
-        return std::string_view(m_word, length);
     }
 
     void SkipBin(int n) {
@@ -253,6 +264,11 @@ private:
     void Control() {
         if (m_p >= m_end)
             return;
+        if (*m_p == Ch('u') && CanRunText() && AtUnicode(m_p - 1)) {
+            --m_p;
+            TextRun();
+            return;
+        }
         if (IsLetter(*m_p)) {
             bool hasParam = false;
             int param = 0;
@@ -354,8 +370,7 @@ private:
                 Emit(static_cast<char16_t>(static_cast<std::uint16_t>(static_cast<unsigned>(param))));
                 m_pendingSkip = Top().uc;
                 // The usual single fallback character is passed over here rather than by Text().
-                if (m_pendingSkip == 1 && m_p < m_end && static_cast<std::uint32_t>(*m_p) < 0x80 &&
-                    kPlainAscii[static_cast<std::size_t>(*m_p)]) {
+                if (m_pendingSkip == 1 && m_p < m_end && IsPlainAscii(*m_p)) {
                     ++m_p;
                     m_pendingSkip = 0;
                 }
@@ -766,17 +781,9 @@ private:
                 return;
             }
         }
-        if (st.dest == Dest::Text && (!st.hidden || Builder::kWantsFormat)) {
-            const Ch* q = m_p;
-            while (q < m_end && static_cast<std::uint32_t>(*q) < 0x80 &&
-                   kPlainAscii[static_cast<std::size_t>(*q)])
-                ++q;
-            if (q != m_p) {
-                Flush();
-                m_builder.Ascii(m_p, static_cast<std::size_t>(q - m_p));
-                m_p = q;
-                return;
-            }
+        if (IsPlainAscii(*m_p) && CanRunText()) {
+            TextRun();
+            return;
         }
         const Ch c = *m_p++;
         if (c == Ch(';') && st.dest == Dest::FontTable) {
@@ -802,6 +809,57 @@ private:
             Byte(value); // a byte of the code page
         else
             Emit(static_cast<char16_t>(value));
+    }
+
+    // Whether the text that follows may be read by TextRun: the state that plain characters and
+    // \uN leave as it is, and that decides what they do.
+    bool CanRunText() const {
+        if (m_stack.empty() || m_pendingSkip > 0 || m_lead >= 0 || m_starPending)
+            return false;
+        const GroupState& st = Top();
+        return st.dest == Dest::Text && (!st.hidden || Builder::kWantsFormat);
+    }
+
+    // Whether p starts "\u" and a number: the word \u with its parameter.
+    bool AtUnicode(const Ch* p) const {
+        return m_end - p >= 3 && p[0] == Ch('\\') && p[1] == Ch('u') &&
+               (IsDigit(p[2]) || (p[2] == Ch('-') && m_end - p >= 4 && IsDigit(p[3])));
+    }
+
+    // Plain characters, \uN and line ends, the bulk of most documents, read in one loop; it reads
+    // them as Text() and ControlWord() would, one by one. Called where CanRunText() holds and the
+    // next thing is a plain character or \uN, so the run always shows something.
+    void TextRun() {
+        Flush();
+        const int uc = Top().uc;
+        while (m_p < m_end) {
+            const Ch c = *m_p;
+            if (IsPlainAscii(c)) {
+                const Ch* q = m_p + 1;
+                while (q < m_end && IsPlainAscii(*q))
+                    ++q;
+                m_builder.Ascii(m_p, static_cast<std::size_t>(q - m_p));
+                m_p = q;
+            } else if (c == Ch('\r') || c == Ch('\n')) {
+                ++m_p;
+            } else if (AtUnicode(m_p)) {
+                m_p += 2;
+                bool hasParam = false;
+                int param = 0;
+                ReadParam(hasParam, param);
+                m_builder.Char(static_cast<char16_t>(static_cast<std::uint16_t>(static_cast<unsigned>(param))));
+                // The usual single fallback character is passed over here; anything else is left
+                // to the main loop.
+                if (uc == 1 && m_p < m_end && IsPlainAscii(*m_p)) {
+                    ++m_p;
+                } else if (uc > 0) {
+                    m_pendingSkip = uc;
+                    return;
+                }
+            } else {
+                return;
+            }
+        }
     }
 
     // Hex digits of a picture's data.
