@@ -79,7 +79,9 @@ int ClampInt(long long v, int lo, int hi) {
 
 template <class Ch, class Builder> class Parser {
 public:
-    Parser(const Ch* begin, const Ch* end, Builder& builder) : m_p(begin), m_end(end), m_builder(builder) {}
+    Parser(const Ch* begin, const Ch* end, Builder& builder) : m_p(begin), m_end(end), m_builder(builder) {
+        m_stack.reserve(16); // most documents nest no deeper
+    }
 
     void Run(RtfReadStatus& status) {
         // Anything before the first group is not part of the document.
@@ -224,12 +226,16 @@ private:
     // A name longer than kMaxWordLetters is kept one letter too long, so it matches no known word.
     // Inlined into the main loop: it runs for every control word.
     [[gnu::always_inline]] std::string_view ReadWord(bool& hasParam, int& param) {
+        // Local copies: the stores into m_word could otherwise alias m_p and m_end.
+        const Ch* p = m_p;
+        const Ch* const end = m_end;
         std::size_t length = 0;
-        while (m_p < m_end && IsLetter(*m_p)) {
+        while (p < end && IsLetter(*p)) {
             if (length <= kMaxWordLetters)
-                m_word[length++] = static_cast<char>(*m_p);
-            ++m_p;
+                m_word[length++] = static_cast<char>(*p);
+            ++p;
         }
+        m_p = p;
         ReadParam(hasParam, param);
         return std::string_view(m_word, length);
     }
@@ -242,13 +248,16 @@ private:
             ++m_p;
         }
         long long value = 0;
-        hasParam = false;
-        while (m_p < m_end && IsDigit(*m_p)) {
-            hasParam = true;
+        const Ch* p = m_p;
+        for (; p < m_end; ++p) {
+            const auto digit = static_cast<std::uint32_t>(*p) - '0';
+            if (digit > 9)
+                break;
             if (value < (1LL << 40))
-                value = value * 10 + static_cast<int>(*m_p - Ch('0'));
-            ++m_p;
+                value = value * 10 + digit;
         }
+        hasParam = p != m_p;
+        m_p = p;
         if (m_p < m_end && *m_p == Ch(' '))
             ++m_p;
         if (negative)
@@ -909,11 +918,18 @@ private:
         if (inFontTable) {
             cp = CodePageOfCharset(m_defCharset);
         } else {
+            // Text in one font comes in many bytes: the font's table is kept for the next one.
             const int font = Top().font >= 0 ? Top().font : m_defaultFont;
+            if (m_table && m_tableFont && *m_tableFont == font && m_tableDocCodePage == m_codePage)
+                return m_table;
             const auto it = m_fonts.find(font);
             if (it != m_fonts.end())
                 cp = it->second.codePage;
+            m_tableFont = font;
         }
+        if (inFontTable)
+            m_tableFont.reset();
+        m_tableDocCodePage = m_codePage;
         if (cp == 0)
             cp = m_codePage;
         if (!m_table || cp != m_tableCodePage) {
@@ -1085,6 +1101,8 @@ private:
     std::u16string m_fontName;
     const char16_t* m_table = nullptr;
     int m_tableCodePage = -1;
+    std::optional<int> m_tableFont; // the font m_table was chosen for, none in the font table
+    int m_tableDocCodePage = 0;     // and the document's code page then
 
     std::vector<std::optional<ColourRef>> m_colours;
     int m_red = 0, m_green = 0, m_blue = 0;
