@@ -18,16 +18,25 @@ class PlainBuilder {
 public:
     static constexpr bool kWantsFormat = false;
 
-    explicit PlainBuilder(std::size_t sizeHint) { m_out.resize(std::max<std::size_t>(sizeHint / 2, 64)); }
+    explicit PlainBuilder(std::size_t sizeHint) { m_out.reserve(sizeHint / 2); }
     void Format(const CharFormat&) {}
-    template <class Ch> void Ascii(const Ch* s, std::size_t n) {
-        if (m_out.size() - m_len < n)
-            Grow(n);
-        char16_t* out = m_out.data() + m_len;
-        for (std::size_t i = 0; i < n; ++i)
-            out[i] = static_cast<char16_t>(s[i]);
-        m_len += n;
+    // Copies the characters from p on while isText says they are text as they stand, and returns
+    // where it stopped: scanning and copying in one pass.
+    template <class Ch, class IsText> const Ch* TextFrom(const Ch* p, const Ch* end, IsText isText) {
+        while (true) {
+            const std::size_t room = m_out.size() - m_len;
+            const Ch* stop = static_cast<std::size_t>(end - p) > room ? p + room : end;
+            char16_t* const begin = m_out.data() + m_len;
+            char16_t* out = begin;
+            while (p < stop && isText(*p))
+                *out++ = static_cast<char16_t>(*p++);
+            m_len += static_cast<std::size_t>(out - begin);
+            if (p != stop || p == end)
+                break;
+            Grow(1);
+        }
         m_endedWithPar = false;
+        return p;
     }
     void Char(char16_t c) {
         Put(c == kLineBreak ? u'\n' : c);
@@ -62,7 +71,13 @@ private:
             Grow(1);
         m_out[m_len++] = c;
     }
-    [[gnu::noinline]] void Grow(std::size_t n) { m_out.resize(std::max(m_out.size() * 2, m_len + n)); }
+    // The room is cleared a little at a time, just ahead of the writing, not all at once; the
+    // string doubles its capacity when it runs out.
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        m_out.resize(std::max(m_len + n, std::min(m_out.size() + kChunk, m_out.capacity())));
+    }
+
+    static constexpr std::size_t kChunk = 8192;
 
     std::u16string m_out; // m_len characters written, the rest room to write in
     std::size_t m_len = 0;

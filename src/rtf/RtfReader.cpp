@@ -844,11 +844,15 @@ private:
         while (m_p < m_end) {
             const Ch c = *m_p;
             if (IsPlainAscii(c)) {
-                const Ch* q = m_p + 1;
-                while (q < m_end && IsPlainAscii(*q))
-                    ++q;
-                m_builder.Ascii(m_p, static_cast<std::size_t>(q - m_p));
-                m_p = q;
+                if constexpr (Builder::kWantsFormat) {
+                    const Ch* q = m_p + 1;
+                    while (q < m_end && IsPlainAscii(*q))
+                        ++q;
+                    m_builder.Ascii(m_p, static_cast<std::size_t>(q - m_p));
+                    m_p = q;
+                } else {
+                    m_p = m_builder.TextFrom(m_p, m_end, [](Ch ch) { return IsPlainAscii(ch); });
+                }
             } else if (c == Ch('\r') || c == Ch('\n')) {
                 ++m_p;
             } else if (AtUnicode(m_p)) {
