@@ -249,12 +249,22 @@ private:
         }
         long long value = 0;
         const Ch* p = m_p;
-        for (; p < m_end; ++p) {
+        // Ten digits stay below the cap, so they are read without checking it.
+        const Ch* const capFree = m_end - p > 10 ? p + 10 : m_end;
+        for (; p < capFree; ++p) {
             const auto digit = static_cast<std::uint32_t>(*p) - '0';
             if (digit > 9)
                 break;
-            if (value < (1LL << 40))
-                value = value * 10 + digit;
+            value = value * 10 + digit;
+        }
+        if (p == capFree) {
+            for (; p < m_end; ++p) {
+                const auto digit = static_cast<std::uint32_t>(*p) - '0';
+                if (digit > 9)
+                    break;
+                if (value < (1LL << 40))
+                    value = value * 10 + digit;
+            }
         }
         hasParam = p != m_p;
         m_p = p;

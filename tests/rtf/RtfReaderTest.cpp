@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"surrogatePair", R"({\rtf1 \u-10179?\u-8704?!})", u"😀!"},
         PlainCase{"uc2SkipsTwo", R"({\rtf1\uc2 \u8364??x})", u"€x"},
         PlainCase{"ucSkipsHexAndControlWord", R"({\rtf1\uc2 \u8364\'80\par x})", u"€x"},
+        PlainCase{"longParameters", R"({\rtf1 \u00000000000000065?x\u12345678901234567890?})", u"Ax\uFFFF"},
         PlainCase{"uc0SkipsNothing", R"({\rtf1\uc0 \u8364 x})", u"€x"},
         PlainCase{"ucIsScopedToGroup", R"({\rtf1{\uc2 \u8364??}\u8364?x})", u"€€x"},
         PlainCase{"fallbackStopsAtBrace", R"({\rtf1\uc3 \u8364?}x)", u"€"},
