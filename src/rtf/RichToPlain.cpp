@@ -1,5 +1,6 @@
 #include "RichToPlain.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "RtfReader.h"
@@ -7,11 +8,14 @@
 namespace hl {
 
 bool IsRtfText(const std::u16string& body) {
-    std::u16string head = body.substr(0, 10);
-    for (char16_t& c : head)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-    const std::u16string_view h(head);
+    // Lower-cased in a fixed buffer: every body shown as text passes here.
+    char16_t head[10];
+    const std::size_t n = std::min<std::size_t>(body.size(), 10);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = body[i];
+        head[i] = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    }
+    const std::u16string_view h(head, n);
     return h.find(u"{\\rtf") != h.npos || h.find(u"{\\urtf") != h.npos || h.find(u"{\\pwd") != h.npos;
 }
 

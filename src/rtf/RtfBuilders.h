@@ -12,45 +12,75 @@
 // runs. Internal to the reader.
 namespace hl::rtf {
 
-// Builds the visible text only.
+// Builds the visible text only. It writes into a buffer it grows itself, so that appending a
+// character is a store and a compare, not a call.
 class PlainBuilder {
 public:
     static constexpr bool kWantsFormat = false;
 
     explicit PlainBuilder(std::size_t sizeHint) { m_out.reserve(sizeHint / 2); }
     void Format(const CharFormat&) {}
-    template <class Ch> void Ascii(const Ch* s, std::size_t n) {
-        const std::size_t at = m_out.size();
-        m_out.resize(at + n);
-        std::copy(s, s + n, m_out.begin() + static_cast<std::ptrdiff_t>(at));
+    // Copies the characters from p on while isText says they are text as they stand, and returns
+    // where it stopped: scanning and copying in one pass.
+    template <class Ch, class IsText> const Ch* TextFrom(const Ch* p, const Ch* end, IsText isText) {
+        while (true) {
+            const std::size_t room = m_out.size() - m_len;
+            const Ch* stop = static_cast<std::size_t>(end - p) > room ? p + room : end;
+            char16_t* const begin = m_out.data() + m_len;
+            char16_t* out = begin;
+            while (p < stop && isText(*p))
+                *out++ = static_cast<char16_t>(*p++);
+            m_len += static_cast<std::size_t>(out - begin);
+            if (p != stop || p == end)
+                break;
+            Grow(1);
+        }
         m_endedWithPar = false;
+        return p;
     }
     void Char(char16_t c) {
-        m_out.push_back(c == kLineBreak ? u'\n' : c);
+        Put(c == kLineBreak ? u'\n' : c);
         m_endedWithPar = false;
     }
     void ListText(const std::u16string& label) {
         for (char16_t c : label)
-            m_out.push_back(c == kLineBreak ? u'\n' : c);
+            Put(c == kLineBreak ? u'\n' : c);
         m_endedWithPar = false;
     }
     // A picture or hidden text shows no text, but its paragraph is one.
     void Picture(std::shared_ptr<const hl::Picture>, const CharFormat&) { m_endedWithPar = false; }
     void Invisible() { m_endedWithPar = false; }
     void EndParagraph(const Paragraph&) {
-        m_out.push_back(u'\n');
+        Put(u'\n');
         m_endedWithPar = true;
     }
     void EndRow(const std::vector<int>&) {}
     // The paragraph mark that closes the document opens no new paragraph.
     void Finish(const Paragraph&) {
         if (m_endedWithPar)
-            m_out.pop_back();
+            --m_len;
     }
-    std::u16string Take() { return std::move(m_out); }
+    std::u16string Take() {
+        m_out.resize(m_len);
+        return std::move(m_out);
+    }
 
 private:
-    std::u16string m_out;
+    void Put(char16_t c) {
+        if (m_len == m_out.size())
+            Grow(1);
+        m_out[m_len++] = c;
+    }
+    // The room is cleared a little at a time, just ahead of the writing, not all at once; the
+    // string doubles its capacity when it runs out.
+    [[gnu::noinline]] void Grow(std::size_t n) {
+        m_out.resize(std::max(m_len + n, std::min(m_out.size() + kChunk, m_out.capacity())));
+    }
+
+    static constexpr std::size_t kChunk = 8192;
+
+    std::u16string m_out; // m_len characters written, the rest room to write in
+    std::size_t m_len = 0;
     bool m_endedWithPar = false;
 };
 

@@ -1,13 +1,14 @@
 #include "RtfControlWords.h"
 
+#include <array>
 #include <vector>
 
 namespace hl::rtf {
 
 namespace {
 
-// Control words by name: an open-addressing table with a cheap hash, since a look-up happens for
-// nearly every control word of a document.
+// Control words by name: an open-addressing table whose hash reads three letters and the length
+// rather than the whole name, since a look-up happens for nearly every control word of a document.
 class WordTable {
 public:
     WordInfo& operator[](std::string_view name) {
@@ -22,15 +23,16 @@ public:
     }
     const WordInfo* Find(std::string_view name) const {
         for (std::size_t i = Hash(name);; i = (i + 1) % kSlots) {
-            if (m_slots[i].name.empty())
+            const Slot& slot = m_slots[i];
+            if (slot.name.empty())
                 return nullptr;
-            if (Same(m_slots[i].name, name))
-                return &m_slots[i].info;
+            if (Same(slot.name, name))
+                return &slot.info;
         }
     }
 
 private:
-    static constexpr std::size_t kSlots = 2048; // well over four times the words it holds
+    static constexpr std::size_t kSlots = 2048; // well over four times the words it holds; Hash() knows it
     // Names are short: a plain loop beats a call to memcmp.
     static bool Same(std::string_view a, std::string_view b) {
         if (a.size() != b.size())
@@ -40,17 +42,22 @@ private:
                 return false;
         return true;
     }
+    static_assert(kSlots == 1u << 11);
     static std::size_t Hash(std::string_view name) {
-        std::uint32_t h = 2166136261u;
-        for (char c : name)
-            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-        return h % kSlots;
+        const std::size_t n = name.size();
+        if (n == 0)
+            return 0;
+        const std::uint32_t first = static_cast<unsigned char>(name[0]);
+        const std::uint32_t middle = static_cast<unsigned char>(name[n / 2]);
+        const std::uint32_t last = static_cast<unsigned char>(name[n - 1]);
+        const std::uint32_t key = first | middle << 8 | last << 16 | static_cast<std::uint32_t>(n) << 24;
+        return (key * 2654435769u) >> 21; // the top 11 bits of a Fibonacci hash: 2048 slots
     }
     struct Slot {
         std::string_view name;
         WordInfo info{Word::Char};
     };
-    std::vector<Slot> m_slots = std::vector<Slot>(kSlots);
+    std::array<Slot, kSlots> m_slots{};
 };
 
 const WordTable& Words() {

@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"surrogatePair", R"({\rtf1 \u-10179?\u-8704?!})", u"😀!"},
         PlainCase{"uc2SkipsTwo", R"({\rtf1\uc2 \u8364??x})", u"€x"},
         PlainCase{"ucSkipsHexAndControlWord", R"({\rtf1\uc2 \u8364\'80\par x})", u"€x"},
+        PlainCase{"longParameters", R"({\rtf1 \u00000000000000065?x\u12345678901234567890?})", u"Ax\uFFFF"},
         PlainCase{"uc0SkipsNothing", R"({\rtf1\uc0 \u8364 x})", u"€x"},
         PlainCase{"ucIsScopedToGroup", R"({\rtf1{\uc2 \u8364??}\u8364?x})", u"€€x"},
         PlainCase{"fallbackStopsAtBrace", R"({\rtf1\uc3 \u8364?}x)", u"€"},
@@ -154,7 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"pictureInTheOutermostGroup", "{\\\n\\pict}", u"\n"},
         PlainCase{"hiddenAloneIsAParagraph", R"({\rtf1 a\par{\v h}})", u"a\n"},
         PlainCase{"pictureSkipsItsInnerDestinations", R"({\rtf1 a{\pict{\fldrslt x}}b})", u"ab"},
-        PlainCase{"emptyNumberedParagraphShowsItsNumber", R"({\rtf1{\*\pn\pnlvlbody\pndec}\par x})", u"1\t\n2\tx"}),
+        PlainCase{"emptyNumberedParagraphShowsItsNumber", R"({\rtf1{\*\pn\pnlvlbody\pndec}\par x})", u"1\t\n2\tx"},
+        // A picture outside the text shows nothing and leaves its destination as it was.
+        PlainCase{"pictureInNumberingKeepsTheNumbering", R"({\rtf1{\*\pn\pnlvlblt{\pntxtb\'b7}\pict 00}x})",
+                  u"\u00B7\tx"},
+        PlainCase{"pictureInFontTableKeepsTheFont", R"({\rtf1\ansi{\fonttbl\f0\fcharset204 Arial\pict 00}\f0\'cf})",
+                  u"\u041F"},
+        // Hidden text or a picture in a cell shows nothing: the row's cells need no tab for it.
+        PlainCase{"hiddenCellInRow", R"({\rtf1 a\cell{\v h}\cell\row})", u"a"},
+        PlainCase{"pictureCellInRow", R"({\rtf1 a\cell{\pict\wmetafile8 01}\cell\row})", u"a"},
+        PlainCase{"hiddenThenVisibleCell", R"({\rtf1 a\cell{\v h}\cell b\cell\row})", u"a\t\tb"}),
     [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
 
 TEST(RtfReader, KeepsStructureOtherWordProcessorsWrite) {
