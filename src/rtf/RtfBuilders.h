@@ -21,13 +21,17 @@ public:
     explicit PlainBuilder(std::size_t sizeHint) { m_out.reserve(sizeHint / 2); }
     void Format(const CharFormat&) {}
     // Copies the characters from p on while isText says they are text as they stand, and returns
-    // where it stopped: scanning and copying in one pass.
-    template <class Ch, class IsText> const Ch* TextFrom(const Ch* p, const Ch* end, IsText isText) {
+    // where it stopped: scanning and copying in one pass. copyBlocks(p, stop, out) may first copy
+    // whole blocks of text faster, leaving p and out after what it copied; it may write up to
+    // (stop - p) characters at out, even past what it copies.
+    template <class Ch, class IsText, class CopyBlocks>
+    const Ch* TextFrom(const Ch* p, const Ch* end, IsText isText, CopyBlocks copyBlocks) {
         while (true) {
             const std::size_t room = m_out.size() - m_len;
             const Ch* stop = static_cast<std::size_t>(end - p) > room ? p + room : end;
             char16_t* const begin = m_out.data() + m_len;
             char16_t* out = begin;
+            copyBlocks(p, stop, out);
             while (p < stop && isText(*p))
                 *out++ = static_cast<char16_t>(*p++);
             m_len += static_cast<std::size_t>(out - begin);

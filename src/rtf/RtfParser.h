@@ -13,8 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+
 #include "CodePages.h"
 #include "ListNumbers.h"
+#include "PlainAscii.h"
 #include "RtfBuilders.h"
 #include "RtfControlWords.h"
 #include "RtfReader.h"
@@ -31,20 +33,6 @@ inline constexpr std::size_t kMaxDepth = 1024;
 inline constexpr std::size_t kMaxFontName = 256;
 inline constexpr std::size_t kMaxFieldInst = 4096;
 inline constexpr std::size_t kMaxWordLetters = 32;
-
-// Printable ASCII that is text as it stands (no backslash or brace); the upper half is false, so
-// a byte needs no range check.
-inline constexpr std::array<bool, 256> kPlainAscii = [] {
-    std::array<bool, 256> t{};
-    for (int c = 0x20; c < 0x7F; ++c)
-        t[static_cast<std::size_t>(c)] = c != '\\' && c != '{' && c != '}';
-    return t;
-}();
-
-template <class Ch> bool IsPlainAscii(Ch c) {
-    const auto v = static_cast<std::uint32_t>(c);
-    return v < 0x100 && kPlainAscii[v];
-}
 
 enum class Dest : std::uint8_t { Text, FontTable, ColourTable, FieldInst, Picture, PnDef, PnText, ListText };
 
@@ -535,7 +523,8 @@ private:
                     m_builder.Ascii(m_p, static_cast<std::size_t>(q - m_p));
                     m_p = q;
                 } else {
-                    m_p = m_builder.TextFrom(m_p, m_end, [](Ch ch) { return IsPlainAscii(ch); });
+                    m_p = m_builder.TextFrom(m_p, m_end, [](Ch ch) { return IsPlainAscii(ch); },
+                                             CopyPlainAsciiBlocks<Ch>);
                 }
             } else if (c == Ch('\r') || c == Ch('\n')) {
                 ++m_p;

@@ -312,6 +312,37 @@ TEST(RtfReader, BodyStringReadsLikeItsBytes) {
     EXPECT_EQ(hl::RtfToPlain(std::u16string_view(u"{\\rtf1 Ж}")), u"Ж");
 }
 
+// Long runs of text are copied in blocks: a byte that ends the run, at any place in or across a
+// block, and a run longer than the output's first room, read as they would one by one.
+TEST(RtfReader, TextRunsEndWhereverTheirEndingByteFalls) {
+    struct Ending {
+        const char* rtf;
+        std::u16string plain;
+    };
+    const Ending endings[] = {{"\\tab ", u"\t"}, {"{}", u""},     {"\xe9", u"\u00e9"}, {"\n", u""},
+                              {"\t", u"\t"},      {"\\{", u"{"}, {"\\}", u"}"},     {"\x7f", u""},
+                              {"\x1f", u""},       {"~", u"~"},     {" ", u" "}};
+    for (const Ending& ending : endings)
+        for (std::size_t before = 0; before <= 40; ++before) {
+            const std::size_t after = 40 - before;
+            const std::string rtf =
+                "{\\rtf1 " + std::string(before, 'a') + ending.rtf + std::string(after, 'b') + "}";
+            const std::u16string plain = std::u16string(before, u'a') + ending.plain + std::u16string(after, u'b');
+            // Bytes take the block copy; the same RTF as UTF-16 is read one character at a time.
+            EXPECT_EQ(Plain(rtf), plain) << rtf;
+            std::u16string wide;
+            for (unsigned char c : rtf)
+                wide.push_back(c);
+            EXPECT_EQ(hl::RtfToPlain(std::u16string_view(wide)), plain) << rtf;
+        }
+    std::string run;
+    for (int i = 0; i < 20000; ++i)
+        run.push_back(static_cast<char>('a' + i % 26));
+    const std::u16string plain(run.begin(), run.end());
+    EXPECT_EQ(Plain("{\\rtf1 " + run + "}"), plain);
+    EXPECT_EQ(Plain("{\\rtf1 " + run + "\\par " + run + "}"), plain + u"\n" + plain);
+}
+
 TEST(RtfReader, HostileInputGivesBestEffort) {
     hl::RtfReadStatus status;
     // Far deeper nesting than the state stack keeps: braces still balance and the text survives.
