@@ -186,7 +186,9 @@ TEST(CIconsList, WheelAndTouchDragScrollWhileATouchTapSelects) {
     EXPECT_GT(grid->FirstRow(), 0);
     grid->verticalScrollBar()->setValue(0);
 
-    QPointingDevice* touch = QTest::createTouchDevice();
+    // The test owns the device it makes.
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice* touch = device.get();
     // Two rows' worth of drag upwards shows the rows below; the touched icon is not picked.
     QTest::touchEvent(view, touch).press(0, {60, 100});
     QTest::touchEvent(view, touch).move(0, {60, 60});
