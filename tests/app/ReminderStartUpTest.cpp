@@ -2,6 +2,7 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+#include "TestTime.h"
 #include "AppFixture.h"
 #include "editing/ReminderAlerts.h"
 #include "views/NotesView.h"
@@ -9,16 +10,6 @@
 
 namespace hl::test {
 namespace {
-
-SYSTEMTIME Day(int year, int month, int day, int hour, int minute) {
-    SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(year);
-    t.wMonth = static_cast<std::uint16_t>(month);
-    t.wDay = static_cast<std::uint16_t>(day);
-    t.wHour = static_cast<std::uint16_t>(hour);
-    t.wMinute = static_cast<std::uint16_t>(minute);
-    return t;
-}
 
 TEST_F(AppFixture, AReminderThatFellDueWhileTheProgramWasClosedIsShownOnceAfterStartUp) {
     {
@@ -31,9 +22,9 @@ TEST_F(AppFixture, AReminderThatFellDueWhileTheProgramWasClosedIsShownOnceAfterS
             item.ReminderKind = kind;
             item.ReminderTime = time;
         };
-        add(u"Passport renewal", ReminderOnce, Day(2020, 5, 1, 9, 0));
-        add(u"Next century", ReminderOnce, Day(2999, 1, 1, 0, 0));
-        add(u"Every morning", ReminderDaily, Day(2020, 1, 1, 0, 0));
+        add(u"Passport renewal", ReminderOnce, At(2020, 5, 1, 9, 0));
+        add(u"Next century", ReminderOnce, At(2999, 1, 1, 0, 0));
+        add(u"Every morning", ReminderDaily, At(2020, 1, 1, 0, 0));
         mgr.Save(ToFsPath(File("due.hlx")));
     }
     QStringList shown;

@@ -7,6 +7,7 @@
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 
+#include "TestTime.h"
 #include "QtTestEnvironment.h"
 #include "ScriptedPrompter.h"
 #include "editing/NotePropReminder.h"
@@ -20,16 +21,7 @@ namespace {
 using hl::CNotePropReminder;
 using hl::NoteItem;
 
-SYSTEMTIME At(int year, int month, int day, int hour, int minute) {
-    SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(year);
-    t.wMonth = static_cast<std::uint16_t>(month);
-    t.wDayOfWeek = hl::IsValidDate(year, month, day) ? hl::DayOfWeek(year, month, day) : 0;
-    t.wDay = static_cast<std::uint16_t>(day);
-    t.wHour = static_cast<std::uint16_t>(hour);
-    t.wMinute = static_cast<std::uint16_t>(minute);
-    return t;
-}
+using hl::test::At;
 
 // What the page shows, as one comparable record.
 struct Shown {

@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "TestTime.h"
 #include "ScriptedPrompter.h"
 #include "UrlCatcher.h"
 #include "document/NotesDoc.h"
@@ -46,15 +47,7 @@ protected:
     void OnInitDialog() override { ++inits; }
 };
 
-SYSTEMTIME At(int year, int month, int day, int hour, int minute) {
-    SYSTEMTIME t{};
-    t.wYear = static_cast<std::uint16_t>(year);
-    t.wMonth = static_cast<std::uint16_t>(month);
-    t.wDay = static_cast<std::uint16_t>(day);
-    t.wHour = static_cast<std::uint16_t>(hour);
-    t.wMinute = static_cast<std::uint16_t>(minute);
-    return t;
-}
+using hl::test::At;
 
 QStringList TabTexts(const CNotePropSheet& sheet) {
     QStringList texts;

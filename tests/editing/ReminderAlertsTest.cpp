@@ -8,6 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "TestTime.h"
 #include "QtTestEnvironment.h"
 #include "ScriptedPrompter.h"
 #include "editing/NotePropNotes.h"
@@ -24,15 +25,7 @@ using hl::CReminderAlerts;
 using hl::NoteItem;
 using hl::test::ScriptedPrompter;
 
-SYSTEMTIME At(int year, int month, int day, int hour, int minute) {
-    SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(year);
-    t.wMonth = static_cast<std::uint16_t>(month);
-    t.wDay = static_cast<std::uint16_t>(day);
-    t.wHour = static_cast<std::uint16_t>(hour);
-    t.wMinute = static_cast<std::uint16_t>(minute);
-    return t;
-}
+using hl::test::At;
 
 CNotePropSheet& AsSheet(QDialog& dialog) {
     return dynamic_cast<CNotePropSheet&>(dialog);

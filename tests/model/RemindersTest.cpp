@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestTime.h"
 #include "model/NotesMgr.h"
 #include "model/Reminders.h"
 
@@ -7,16 +8,9 @@ using namespace hl;
 
 namespace {
 
-// A local time with its real day of week.
+// A local time with its real day of week, and milliseconds that comparisons must ignore.
 SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second = 0) {
-    SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(year);
-    t.wMonth = static_cast<std::uint16_t>(month);
-    t.wDayOfWeek = IsValidDate(year, month, day) ? DayOfWeek(year, month, day) : 0;
-    t.wDay = static_cast<std::uint16_t>(day);
-    t.wHour = static_cast<std::uint16_t>(hour);
-    t.wMinute = static_cast<std::uint16_t>(minute);
-    t.wSecond = static_cast<std::uint16_t>(second);
+    SYSTEMTIME t = hl::test::At(year, month, day, hour, minute, second);
     t.wMilliseconds = 250;
     return t;
 }

@@ -7,6 +7,7 @@
 #include <QTimerEvent>
 #include <gtest/gtest.h>
 
+#include "TestTime.h"
 #include "QtTestEnvironment.h"
 #include "ScriptedPrompter.h"
 #include "document/NotesDoc.h"
@@ -26,16 +27,7 @@ using hl::CReminderAlerts;
 using hl::NoteItem;
 using hl::test::ScriptedPrompter;
 
-SYSTEMTIME At(int year, int month, int day, int hour, int minute) {
-    SYSTEMTIME t;
-    t.wYear = static_cast<std::uint16_t>(year);
-    t.wMonth = static_cast<std::uint16_t>(month);
-    t.wDayOfWeek = hl::DayOfWeek(year, month, day);
-    t.wDay = static_cast<std::uint16_t>(day);
-    t.wHour = static_cast<std::uint16_t>(hour);
-    t.wMinute = static_cast<std::uint16_t>(minute);
-    return t;
-}
+using hl::test::At;
 
 QStringList Entries(const CReminderAlerts& alerts) {
     QStringList texts;
