@@ -3,13 +3,8 @@
 # folder's Icons page, under Xvfb at a handheld and a desktop size. Needs xvfb-run, xdotool and
 # ImageMagick's import. Usage: scripts/screenshots-attach.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-out=${2:-$root/build/screenshots}
-mkdir -p "$out"
-
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
-source "$root/scripts/lib/xsession.sh"
+source "$(dirname "$0")/lib/xsession.sh" "$@"
 db=$home/Documents/Papers.hlx
 cli=$build/src/hushledger-cli
 

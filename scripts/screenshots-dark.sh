@@ -10,48 +10,12 @@
 # Needs xvfb-run, xdotool, ImageMagick's import and qt6ct.
 # Usage: scripts/screenshots-dark.sh [BUILD_DIR] [OUT_DIR]   (HL_RUNS="dark" takes only some runs)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-out=${2:-$root/build/screenshots}
-mkdir -p "$out"
-
 screenshot_runs="light:1280x800:1:light dark:1280x800:1:dark dark-x2:2560x1600:2:dark light-x2:1280x800:2:light"
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
-source "$root/scripts/lib/xsession.sh"
+source "$(dirname "$0")/lib/xsession.sh" "$@"
 db=$home/Documents/Household.hlx
 
-# Folders, notes with reminders (bold in the tree) and a body with automatic text, dark explicit
-# colours, automatic text over a yellow marker and a link.
-python3 - "$home/household.json" <<'EOF'
-import json, sys
-body = (r"{\rtf1\ansi\deff0{\fonttbl{\f0 Tahoma;}}"
-        r"{\colortbl ;\red128\green0\blue0;\red0\green128\blue0;\red255\green255\blue0;\red0\green0\blue139;}"
-        r"\f0\fs20 \b\fs24 Passport renewal\b0\fs20\par "
-        r"\cf1 Deadline:\cf0  \i 14 March\i0\par "
-        r"Bring: \ul two photos\ulnone , the old passport and the \highlight3 signed form\highlight0\par "
-        r"\cf2\b Fee paid\b0\cf0  at the \cf4 town hall\cf0\par\par "
-        r"See http://www.hushledger.example/passport\par}")
-items = [
-    (0, -1, 0, 1, "Household", 0, ""),
-    (1, 0, 3, 1, "Bank", 0, ""),
-    (2, 1, 5, 1, "Cards", 0, ""),
-    (3, 2, 20, 0, "Visa", 1, "Card ending 4111"),
-    (4, 2, 21, 0, "Mastercard", 0, ""),
-    (5, 1, 30, 0, "Online banking", 0, ""),
-    (6, 0, 8, 1, "Home", 0, ""),
-    (7, 6, 40, 0, "Alarm code", 1, ""),
-    (8, 6, 45, 0, "Wi-Fi router", 0, ""),
-    (9, 0, 1, 1, "archive", 0, ""),
-    (12, 0, 60, 0, "Passport renewal", 1, body),
-    (13, 0, 16, 0, "apple ID", 0, ""),
-]
-doc = {"Title": "Household", "Description": "", "NextItemId": 14, "Items": [
-    {"Id": i, "ParentId": p, "Icon": icon, "IsFolder": f, "Title": t, "ReminderOn": r, "Text": text,
-     # Bold in the tree, but not due, so that no alerts cover the tree.
-     "ReminderKind": 0, "ReminderTime": [2999, 1, 4, 1, 9, 0]}
-    for (i, p, icon, f, t, r, text) in items]}
-json.dump(doc, open(sys.argv[1], "w"))
-EOF
+python3 "$root/scripts/lib/household.py" scheme "$home/household.json"
 "$build/src/hushledger-cli" import "$home/household.json" "$db" --no-password
 
 shot() { sleep 1; import -window root "$out/$tag-scheme-$1.png"; }

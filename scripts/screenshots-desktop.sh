@@ -9,24 +9,14 @@
 # Needs xvfb-run, xdotool and ImageMagick's import (and qt6ct for the dark runs).
 # Usage: scripts/screenshots-desktop.sh [BUILD_DIR] [OUT_DIR]   (HL_RUNS="1280x800-dark" takes some runs)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-out=${2:-$root/build/screenshots}
-mkdir -p "$out"
-
 screenshot_runs="240x320:240x320:1:light 1280x800:1280x800:1:light 1280x800-dark:1280x800:1:dark 1280x800-x2:2560x1600:2:light 1280x800-x2-dark:2560x1600:2:dark"
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
-source "$root/scripts/lib/xsession.sh"
+source "$(dirname "$0")/lib/xsession.sh" "$@"
 db=$home/Documents/Household.hlx
 
-python3 - "$home/household.json" <<'EOF'
+PYTHONPATH="$root/scripts/lib" python3 - "$home/household.json" <<'EOF'
 import json, sys
-body = (r"{\rtf1\ansi\deff0{\fonttbl{\f0 Tahoma;}}{\colortbl ;\red128\green0\blue0;\red0\green128\blue0;}"
-        r"\f0\fs20 \b\fs24 Passport renewal\b0\fs20\par "
-        r"\cf1 Deadline:\cf0  \i 14 March\i0\par "
-        r"Bring: \ul two photos\ulnone , the old passport and the form\par "
-        r"\cf2\b Fee paid\b0\cf0  at the town hall\par\par "
-        r"See http://www.hushledger.example/passport\par}")
+from household import FORMATTED_BODY as body, NOT_DUE
 typed = "Security questions are kept at the branch.\nCall 555-0100 if the card is lost."
 never = [0, 0, 0, 0, 0, 0]
 items = [
@@ -45,7 +35,7 @@ doc = {"Title": "Household", "Description": "Papers, accounts and codes of the h
     {"Id": i, "ParentId": p, "Icon": icon, "IsFolder": f, "Title": t, "Text": text, "TemplateId": tmpl,
      "Fields": (fields + [""] * 7)[:7], "ReminderOn": r,
      # Shown in the preview, but not due, so that no alerts cover the window.
-     "ReminderKind": 0, "ReminderTime": [2999, 1, 4, 1, 9, 0], "ReminderLastFired": never}
+     "ReminderKind": 0, "ReminderTime": NOT_DUE, "ReminderLastFired": never}
     for (i, p, icon, f, t, text, tmpl, fields, r) in items]}
 json.dump(doc, open(sys.argv[1], "w"))
 EOF

@@ -4,13 +4,8 @@
 # note opened with the occurrence selected. Needs xvfb-run, xdotool and ImageMagick's import.
 # Usage: scripts/screenshots-find.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-out=${2:-$root/build/screenshots}
-mkdir -p "$out"
-
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
-source "$root/scripts/lib/xsession.sh"
+source "$(dirname "$0")/lib/xsession.sh" "$@"
 db=$home/Documents/Household.hlx
 
 # Two notes titled Bank in different folders, many notes above them, and a note with the word

@@ -6,13 +6,8 @@
 # Debian's python3-pyftpdlib.
 # Usage: scripts/screenshots-ftp.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-out=${2:-$root/build/screenshots}
-mkdir -p "$out"
-
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
-source "$root/scripts/lib/xsession.sh"
+source "$(dirname "$0")/lib/xsession.sh" "$@"
 
 mkdir -p "$home/server"
 head -c 150000 /dev/urandom >"$home/server/Household.hlx"

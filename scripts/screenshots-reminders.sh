@@ -4,13 +4,8 @@
 # Needs xvfb-run, xdotool and ImageMagick's import.
 # Usage: scripts/screenshots-reminders.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-out=${2:-$root/build/screenshots}
-mkdir -p "$out"
-
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
-source "$root/scripts/lib/xsession.sh"
+source "$(dirname "$0")/lib/xsession.sh" "$@"
 db=$home/Documents/Household.hlx
 
 # Two reminders that are due at any time of day, and a weekly one on Monday, Wednesday and

@@ -4,13 +4,8 @@
 # and the password dialog with and without the on-screen keyboard.
 # Needs xvfb-run, xdotool and ImageMagick's import. Usage: scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-out=${2:-$root/build/screenshots}
-mkdir -p "$out"
-
 # shellcheck source-path=SCRIPTDIR source=lib/xsession.sh
-source "$root/scripts/lib/xsession.sh"
+source "$(dirname "$0")/lib/xsession.sh" "$@"
 app=$build/src/hushledger
 
 shot() { sleep 1; import -window root "$out/$tag-$1.png"; }

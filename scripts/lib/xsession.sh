@@ -1,10 +1,16 @@
 # shellcheck shell=bash
-# Sourced by the screenshot scripts after they set $build and $out (and, if they want other runs
-# than the two screen sizes, $screenshot_runs: words NAME:SCREEN:SCALE:SCHEME).
+# Sourced by the screenshot scripts with their arguments, [BUILD_DIR] [OUT_DIR]: it sets $root,
+# $build and $out (default build/ and build/screenshots/) and makes $out. A script that wants
+# other runs than the two screen sizes sets $screenshot_runs first: words NAME:SCREEN:SCALE:SCHEME.
 # Outside an X server it runs the calling script once per run under Xvfb and ends it; HL_RUNS
 # (names) takes only some runs. Inside, it moves HOME and the XDG folders to a throw-away home
 # ($home, with an empty Documents folder), sets $tag to the run's name, the colour scheme (light,
 # or dark through qt6ct) and the scale factor, and defines the window helpers.
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${1:-$root/build}
+out=${2:-$root/build/screenshots}
+mkdir -p "$out"
 
 if [ "${HL_SCREENSHOT_SESSION:-}" != 1 ]; then
     for run in ${screenshot_runs:-240x320:240x320:1:light 1280x800:1280x800:1:light}; do
