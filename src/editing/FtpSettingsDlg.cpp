@@ -91,39 +91,28 @@ bool CFTPSettingsDlg::OnOK() {
 void CFTPSettingsDlg::LayoutBody(QSize size) {
     // Horizontal positions shrink with a screen narrower than the layout; heights never do.
     const DialogUnits du = Units().FittedTo(kWidthDu, size.width());
-    auto label = [](QLabel* w, const QRect& r, int editLeft) {
-        w->setGeometry(r.left(), r.top(), std::max(1, editLeft - r.left()), r.height());
+    // A caption reaches up to its edit box, whatever the narrowing did to the two.
+    auto row = [](QLabel* caption, const QRect& captionRect, QWidget* edit, const QRect& editRect) {
+        caption->setGeometry(captionRect.left(), captionRect.top(),
+                             std::max(1, editRect.left() - captionRect.left()), captionRect.height());
+        edit->setGeometry(editRect);
+    };
+    // A check box is never narrower than its text.
+    auto check = [](QCheckBox* box, const QRect& r) {
+        box->setGeometry(r.left(), r.top(), std::max(r.width(), box->sizeHint().width()), r.height());
     };
     m_hostGroup->setGeometry(du.Rect(3, 3, 154, 55));
-    const QRect host = du.Rect(35, 14, 115, 12);
-    const QRect port = du.Rect(35, 28, 115, 12);
-    label(m_hostLabel, du.Rect(11, 17, 24, 8), host.left());
-    label(m_portLabel, du.Rect(11, 30, 24, 8), port.left());
-    m_host->setGeometry(host);
-    m_port->setGeometry(port);
-    const QRect passive = du.Rect(35, 43, 59, 10);
-    m_passive->setGeometry(passive.left(), passive.top(),
-                           std::max(passive.width(), m_passive->sizeHint().width()), passive.height());
-    const QRect requireTls = du.Rect(96, 43, 56, 10);
-    m_requireTls->setGeometry(requireTls.left(), requireTls.top(),
-                              std::max(requireTls.width(), m_requireTls->sizeHint().width()),
-                              requireTls.height());
+    row(m_hostLabel, du.Rect(11, 17, 24, 8), m_host, du.Rect(35, 14, 115, 12));
+    row(m_portLabel, du.Rect(11, 30, 24, 8), m_port, du.Rect(35, 28, 115, 12));
+    check(m_passive, du.Rect(35, 43, 59, 10));
+    check(m_requireTls, du.Rect(96, 43, 56, 10));
 
     m_loginGroup->setGeometry(du.Rect(3, 60, 154, 52));
-    const QRect login = du.Rect(50, 70, 100, 12);
-    const QRect password = du.Rect(50, 84, 100, 12);
-    label(m_loginLabel, du.Rect(11, 73, 39, 8), login.left());
-    label(m_passwordLabel, du.Rect(11, 87, 39, 8), password.left());
-    m_login->setGeometry(login);
-    m_password->setGeometry(password);
-    const QRect anonymous = du.Rect(50, 99, 53, 10);
-    m_anonymous->setGeometry(anonymous.left(), anonymous.top(),
-                             std::max(anonymous.width(), m_anonymous->sizeHint().width()),
-                             anonymous.height());
+    row(m_loginLabel, du.Rect(11, 73, 39, 8), m_login, du.Rect(50, 70, 100, 12));
+    row(m_passwordLabel, du.Rect(11, 87, 39, 8), m_password, du.Rect(50, 84, 100, 12));
+    check(m_anonymous, du.Rect(50, 99, 53, 10));
 
-    const QRect directory = du.Rect(54, 116, 96, 12);
-    label(m_directoryLabel, du.Rect(3, 119, 51, 8), directory.left());
-    m_directory->setGeometry(directory);
+    row(m_directoryLabel, du.Rect(3, 119, 51, 8), m_directory, du.Rect(54, 116, 96, 12));
 }
 
 } // namespace hl
